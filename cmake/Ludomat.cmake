@@ -1,0 +1,31 @@
+# ludomat_library(<target> DIRS <dir>... [DEPS <target>...])
+# One static library per layer, built from every source under the given folders,
+# so that adding a file never needs a CMakeLists edit.
+function(ludomat_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# ludomat_test(<target> DIRS <dir>... DEPS <target>...)
+# One test program per layer; each test case is reported to CTest on its own.
+function(ludomat_test target)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} ludomat_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LUDOMAT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

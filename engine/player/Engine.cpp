@@ -1,0 +1,7 @@
+#include "engine/player/Engine.h"
+
+namespace engine {
+
+void Engine::Reset() {}
+
+}  // namespace engine
