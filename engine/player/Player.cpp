@@ -1,0 +1,287 @@
+#include "engine/player/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/player/Application.h"
+#include "engine/player/CoroutineScheduler.h"
+#include "engine/player/Debug.h"
+#include "engine/player/Time.h"
+#include "engine/scene/MonoBehaviour.h"
+#include "engine/scene/ObjectRegistry.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+struct Hook {
+  int id;
+  PlayerPhase phase;
+  // Shared so that a pass can hold it without copying the function (no allocation per
+  // frame) while the hook adds hooks and moves the list.
+  std::shared_ptr<std::function<void()>> run;
+};
+
+struct PlayerState {
+  std::vector<MonoBehaviour*> live;
+  std::size_t holes = 0;
+  int iterating = 0;
+  std::vector<MonoBehaviour*> startQueue;
+  std::vector<Hook> hooks;
+  int nextHookId = 1;
+  int hookPasses = 0;
+  bool inFrame = false;
+  bool realTime = false;
+  std::chrono::steady_clock::time_point nextFrame{};
+};
+
+PlayerState& S() {
+  static PlayerState state;
+  return state;
+}
+
+}  // namespace
+
+void Player::ReportException(Object* context, const std::exception_ptr& error) noexcept {
+  try {
+    Debug::LogException(error, RefTo(context));
+  } catch (...) {
+    // A failing log sink must not take the frame down.
+  }
+}
+
+// ---- live behaviours ----
+
+void Player::Register(MonoBehaviour& b) {
+  auto& s = S();
+  if (b.slot_ != kNoSlot) return;
+  b.slot_ = s.live.size();
+  s.live.push_back(&b);
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    s.startQueue.push_back(&b);
+  }
+}
+
+namespace {
+
+void CompactLive() {
+  auto& s = S();
+  if (s.iterating > 0 || s.holes == 0) return;
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < s.live.size(); ++i) {
+    MonoBehaviour* b = s.live[i];
+    if (!b) continue;
+    s.live[j] = b;
+    ++j;
+  }
+  s.live.resize(j);
+  s.holes = 0;
+}
+
+}  // namespace
+
+void Player::Unregister(MonoBehaviour& b) {
+  auto& s = S();
+  if (b.startQueued_) {
+    std::replace(s.startQueue.begin(), s.startQueue.end(), &b, static_cast<MonoBehaviour*>(nullptr));
+    b.startQueued_ = false;
+  }
+  if (b.slot_ == kNoSlot) return;
+  s.live[b.slot_] = nullptr;
+  b.slot_ = kNoSlot;
+  ++s.holes;
+  if (s.iterating == 0 && s.holes * 2 > s.live.size()) {
+    CompactLive();
+    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->slot_ = i;
+  }
+}
+
+std::size_t Player::liveBehaviourCount() { return S().live.size() - S().holes; }
+
+template <class F>
+void Player::DispatchLive(bool startedOnly, F&& message) {
+  auto& s = S();
+  ++s.iterating;
+  // Behaviours enabled during the pass are appended and not visited by it.
+  const std::size_t n = s.live.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    MonoBehaviour* b = s.live[i];
+    if (b == nullptr || (startedOnly && !b->started_)) continue;
+    Call(b, [&] { message(*b); });
+  }
+  --s.iterating;
+  if (s.iterating == 0 && s.holes > 0) {
+    CompactLive();
+    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->slot_ = i;
+  }
+}
+
+void Player::RunStarts() {
+  auto& queue = S().startQueue;
+  // Behaviours enabled by a Start join the queue and start in this same pass.
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    MonoBehaviour* b = queue[i];
+    if (b == nullptr) continue;
+    queue[i] = nullptr;
+    b->startQueued_ = false;
+    if (b->started_ || !b->isLive()) continue;
+    b->started_ = true;
+    Call(b, [b] { b->Start(); });
+  }
+  queue.clear();
+}
+
+// ---- hooks ----
+
+int Player::AddHook(PlayerPhase phase, std::function<void()> hook) {
+  auto& s = S();
+  const int id = s.nextHookId++;
+  if (!hook) return 0;
+  s.hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+  return id;
+}
+
+bool Player::RemoveHook(int id) {
+  auto& s = S();
+  for (auto& h : s.hooks) {
+    if (h.id == id && h.run) {
+      h.run.reset();
+      if (s.hookPasses == 0)
+        s.hooks.erase(std::remove_if(s.hooks.begin(), s.hooks.end(), [](const Hook& x) { return !x.run; }),
+                      s.hooks.end());
+      return true;
+    }
+  }
+  return false;
+}
+
+void Player::RunHooks(PlayerPhase phase) {
+  auto& s = S();
+  ++s.hookPasses;
+  const std::size_t n = s.hooks.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s.hooks[i].phase != phase || !s.hooks[i].run) continue;
+    std::shared_ptr<std::function<void()>> run = s.hooks[i].run;
+    Call(nullptr, *run);
+  }
+  --s.hookPasses;
+  if (s.hookPasses == 0)
+    s.hooks.erase(std::remove_if(s.hooks.begin(), s.hooks.end(), [](const Hook& x) { return !x.run; }),
+                  s.hooks.end());
+}
+
+// ---- messages ----
+
+void Player::DispatchOnGUI() {
+  DispatchLive(true, [](MonoBehaviour& b) { b.OnGUI(); });
+}
+
+void Player::SendApplicationFocus(bool hasFocus) {
+  Application::SetFocused(hasFocus);
+  DispatchLive(false, [hasFocus](MonoBehaviour& b) { b.OnApplicationFocus(hasFocus); });
+}
+
+void Player::SendApplicationPause(bool paused) {
+  DispatchLive(false, [paused](MonoBehaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Player::SendApplicationQuit() {
+  DispatchLive(false, [](MonoBehaviour& b) { b.OnApplicationQuit(); });
+}
+
+void Player::SendLevelWasLoaded(int level) {
+  DispatchLive(false, [level](MonoBehaviour& b) { b.OnLevelWasLoaded(level); });
+}
+
+// ---- the frame ----
+
+double Player::frameInterval() { return 1.0 / Application::effectiveFrameRate(); }
+bool Player::inFrame() { return S().inFrame; }
+void Player::setRealTime(bool value) {
+  S().realTime = value;
+  S().nextFrame = {};
+}
+bool Player::realTime() { return S().realTime; }
+
+void Player::Step() {
+  auto& s = S();
+  if (s.inFrame) {
+    Debug::LogError("Player::Step was called during a frame; the call is ignored.");
+    return;
+  }
+  s.inFrame = true;
+  struct EndFrame {
+    ~EndFrame() { S().inFrame = false; }
+  } endFrame;
+
+  const double interval = frameInterval();
+  Time::BeginFrame(interval);
+  CoroutineScheduler::BeginFrame();
+  SceneManager::ProcessPendingLoads();
+  RunStarts();
+
+  while (Time::BeginFixedStep()) {
+    DispatchLive(true, [](MonoBehaviour& b) { b.FixedUpdate(); });
+    RunHooks(PlayerPhase::FixedStep);
+    CoroutineScheduler::RunFixedUpdate();
+  }
+  Time::EndFixedSteps();
+
+  DispatchLive(true, [](MonoBehaviour& b) { b.Update(); });
+  CoroutineScheduler::RunUpdate();
+  RunHooks(PlayerPhase::Animation);
+  DispatchLive(true, [](MonoBehaviour& b) { b.LateUpdate(); });
+
+  const bool guiHooked = std::any_of(s.hooks.begin(), s.hooks.end(),
+                                     [](const Hook& h) { return h.phase == PlayerPhase::Gui && h.run; });
+  if (guiHooked)
+    RunHooks(PlayerPhase::Gui);
+  else
+    DispatchOnGUI();
+
+  CoroutineScheduler::RunEndOfFrame();
+  ObjectRegistry::ProcessPendingDestroys(Time::timeAsDouble());
+  if (Application::quitRequested() && !Application::isQuitting()) {
+    SendApplicationQuit();
+    Application::MarkQuitting();
+  }
+  ObjectRegistry::ReleaseGraveyard();
+  Time::EndFrame();
+
+  if (s.realTime) {
+    using clock = std::chrono::steady_clock;
+    const auto now = clock::now();
+    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+    if (s.nextFrame == clock::time_point{} || s.nextFrame + step < now) s.nextFrame = now;
+    s.nextFrame += step;
+    std::this_thread::sleep_until(s.nextFrame);
+  }
+}
+
+int Player::Run(int frames) {
+  int run = 0;
+  for (; run < frames; ++run) {
+    if (Application::isQuitting()) break;
+    Step();
+  }
+  return run;
+}
+
+void Player::Reset() {
+  auto& s = S();
+  for (MonoBehaviour* b : s.live) {
+    if (b) b->slot_ = kNoSlot;
+  }
+  for (MonoBehaviour* b : s.startQueue) {
+    if (b) b->startQueued_ = false;
+  }
+  s = PlayerState{};
+}
+
+}  // namespace engine

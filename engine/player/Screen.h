@@ -1,0 +1,43 @@
+#pragma once
+// The screen the game draws on. Headless: the values are whatever was set, by default a
+// 1024 x 768 landscape iPad screen.
+
+namespace engine {
+
+// The engine's orientation numbers.
+enum class ScreenOrientation : int {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5,
+  Landscape = 3,
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static float dpi();
+  static void setDpi(float value);
+  static bool fullScreen();
+  static void setFullScreen(bool value);
+  static ScreenOrientation orientation();
+  static void setOrientation(ScreenOrientation value);
+  // Seconds before the screen dims; -1 never, -2 the system setting (the default).
+  static int sleepTimeout();
+  static void setSleepTimeout(int value);
+  // Sizes below 1 are stored as 1.
+  static void SetResolution(int width, int height, bool fullscreen = true);
+
+  static void Reset();
+};
+
+// The engine's sleep-timeout constants.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// The engine module ("UnityEngine"): the engine stand-in's types under the engine's own
+// full names.
+
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/TypeRegistry.h"
+
+namespace engine::rt {
+
+void RegisterEngineModule(TypeRegistry& reg) {
+  reg.BeginModule("UnityEngine", "UnityEngine, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+  RegisterEngineMathTypes(reg);
+  RegisterEngineSceneTypes(reg);
+}
+
+}  // namespace engine::rt

@@ -1,0 +1,17 @@
+#pragma once
+// Registration of the engine module's types, one function per group, called in this
+// order by RegisterEngineModule.
+
+namespace engine::rt {
+
+class TypeRegistry;
+
+// Vector2/3/4, Quaternion, Color, Color32, Rect, Bounds, Matrix4x4 and the enumerations
+// of the maths types.
+void RegisterEngineMathTypes(TypeRegistry& reg);
+
+// Object, GameObject, Component, Transform, Behaviour, MonoBehaviour, ScriptableObject,
+// TextAsset and their enumerations.
+void RegisterEngineSceneTypes(TypeRegistry& reg);
+
+}  // namespace engine::rt

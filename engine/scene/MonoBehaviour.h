@@ -1,0 +1,91 @@
+#pragma once
+// engine::MonoBehaviour: the base of script components. The engine's messages are
+// virtual methods with empty defaults; the player calls them (each call contained: an
+// exception is logged with the component as context and the frame goes on).
+//
+// Life of a behaviour: Awake when its object first becomes active (also when the
+// behaviour itself is disabled); OnEnable each time it becomes enabled on an active
+// object and OnDisable when that ends; Start once, before its first Update, in the
+// frame after it first became enabled; then every frame FixedUpdate (per fixed step),
+// Update, LateUpdate and OnGUI while it is enabled; OnDestroy when it goes away, if it
+// ever woke.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/player/IEnumerator.h"
+#include "engine/player/YieldInstruction.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class MonoBehaviour : public Behaviour {
+ public:
+  ~MonoBehaviour() override;
+
+  // ---- lifecycle and frame messages ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // ---- application and scene messages ----
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*pauseStatus*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnLevelWasLoaded(int /*level*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+
+  // ---- physics, mouse and animator messages ----
+  // Added with the layers that deliver them (their argument types live there):
+  // OnCollisionEnter/Stay/Exit(Collision), OnTriggerEnter/Stay/Exit(Collider), their 2D
+  // forms, OnParticleCollision, OnJointBreak, OnControllerColliderHit, OnMouseDown/Up/
+  // UpAsButton/Enter/Exit/Over/Drag, OnAnimatorMove, OnAnimatorIK(int).
+
+  // ---- coroutines ----
+  // Starts the routine and runs its first step inside this call. Refused with an error
+  // (null) when the object is inactive. Coroutines stop when the object is deactivated
+  // or the behaviour destroyed; disabling the behaviour does not stop them.
+  std::shared_ptr<Coroutine> StartCoroutine(std::shared_ptr<IEnumerator> routine);
+  std::shared_ptr<Coroutine> StartCoroutine(IEnumeratorTask routine) {
+    return StartCoroutine(std::move(routine).enumerator());
+  }
+  // Only coroutines this behaviour runs are stopped.
+  void StopCoroutine(const std::shared_ptr<Coroutine>& coroutine);
+  // Stops the coroutine started with exactly this enumerator.
+  void StopCoroutine(const std::shared_ptr<IEnumerator>& routine);
+  void StopAllCoroutines();
+
+  static void print(std::string_view message);
+
+  // Start has run (or is running).
+  bool hasStarted() const noexcept { return started_; }
+
+ protected:
+  MonoBehaviour() = default;
+  // A copy has not woken or started and runs no coroutines.
+  MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
+
+  void EngineAwake() override;
+  void EngineEnable() override;
+  void EngineDisable() override;
+  void EngineDestroy() override;
+  void EngineDeactivated() override;
+
+ private:
+  friend class Player;
+
+  bool started_ = false;
+  bool startQueued_ = false;
+  // Place in the player's list of live behaviours.
+  std::size_t slot_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace engine
