@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -180,6 +181,23 @@ struct BoxTraits<std::string> {
   static bool FromBox(const Box& box, std::string& out, Conversion) {
     if (box.IsNone()) {
       out.clear();
+      return true;
+    }
+    if (box.Kind() != BoxKind::String) return false;
+    out = box.AsString();
+    return true;
+  }
+};
+
+// A text that may be none (a System.String field that tells none from empty): none boxes
+// as none and unboxes as none, not as the empty text.
+template <>
+struct BoxTraits<std::optional<std::string>> {
+  static const Type* StaticType() { return TypeRegistry::Instance().Core().String; }
+  static Box ToBox(const std::optional<std::string>& value) { return value ? Box(*value) : Box(); }
+  static bool FromBox(const Box& box, std::optional<std::string>& out, Conversion) {
+    if (box.IsNone()) {
+      out.reset();
       return true;
     }
     if (box.Kind() != BoxKind::String) return false;

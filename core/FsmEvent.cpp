@@ -1,0 +1,228 @@
+#include "core/FsmEvent.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/CoreTexts.h"
+#include "core/LudomatGlobals.h"
+#include "engine/player/Debug.h"
+#include "engine/runtime/Text.h"
+
+namespace ludomat {
+
+namespace {
+
+enum class BuiltIn : std::size_t {
+#define LUDOMAT_BUILTIN_INDEX(Accessor, Text, Network) Accessor,
+  LUDOMAT_BUILTIN_EVENTS(LUDOMAT_BUILTIN_INDEX)
+#undef LUDOMAT_BUILTIN_INDEX
+};
+
+struct RegistryState {
+  // None until first used.
+  std::unique_ptr<FsmEvent::List> list;
+  std::array<FsmEvent::EventPtr, FsmEvent::kBuiltInCount> builtIns;
+};
+
+RegistryState& R() {
+  static RegistryState state;
+  return state;
+}
+
+const FsmEvent::EventPtr& BuiltInEvent(BuiltIn which) { return R().builtIns[static_cast<std::size_t>(which)]; }
+
+// The globals asset's event names, or none when there is no instance.
+std::vector<std::string>* GlobalEventNames() {
+  auto globals = LudomatGlobals::Instance();
+  return globals.isSet() ? &globals.ptr()->Events : nullptr;
+}
+
+bool Contains(const std::vector<std::string>* names, std::string_view name) {
+  return names != nullptr && std::find(names->begin(), names->end(), name) != names->end();
+}
+
+}  // namespace
+
+std::recursive_mutex& FsmEvent::RegistryLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+// --- construction ------------------------------------------------------------------------
+
+FsmEvent::EventPtr FsmEvent::Create(std::string_view name) {
+  std::lock_guard guard(RegistryLock());
+  auto event = std::make_shared<FsmEvent>(PassKey(), std::string(name));
+  List& list = EventList();
+  if (!EventListContains(&list, event->name_)) list.push_back(event);
+  return event;
+}
+
+FsmEvent::EventPtr FsmEvent::Copy(const FsmEvent& source) {
+  std::lock_guard guard(RegistryLock());
+  auto copy = std::make_shared<FsmEvent>(PassKey(), source.name_);
+  copy->isSystemEvent_ = source.isSystemEvent_;
+  copy->isGlobal_ = source.isGlobal_;
+  List& list = EventList();
+  const auto found = std::find_if(list.begin(), list.end(), [&](const EventPtr& e) { return e->name_ == copy->name_; });
+  if (found == list.end()) list.push_back(copy);
+  else (*found)->isGlobal_ = (*found)->isGlobal_ || copy->isGlobal_;
+  return copy;
+}
+
+// --- instance ----------------------------------------------------------------------------
+
+void FsmEvent::setIsGlobal(bool value) {
+  if (std::vector<std::string>* names = GlobalEventNames()) {
+    if (value) {
+      if (!Contains(names, name_)) names->push_back(name_);
+    } else {
+      std::erase(*names, name_);
+    }
+  }
+  isGlobal_ = value;
+  RefreshEventList();
+}
+
+bool FsmEvent::IsMouseEvent() const noexcept {
+  for (BuiltIn b : {BuiltIn::MouseDown, BuiltIn::MouseDrag, BuiltIn::MouseEnter, BuiltIn::MouseExit,
+                    BuiltIn::MouseOver, BuiltIn::MouseUp, BuiltIn::MouseUpAsButton})
+    if (BuiltInEvent(b).get() == this) return true;
+  return false;
+}
+
+bool FsmEvent::IsApplicationEvent() const noexcept {
+  return BuiltInEvent(BuiltIn::ApplicationFocus).get() == this || BuiltInEvent(BuiltIn::ApplicationPause).get() == this;
+}
+
+int FsmEvent::CompareTo(const FsmEvent& other) const {
+  if (isSystemEvent_ && !other.isSystemEvent_) return -1;
+  if (!isSystemEvent_ && other.isSystemEvent_) return 1;
+  return engine::rt::CompareOrdinal(name_, other.name_);
+}
+
+// --- registry ----------------------------------------------------------------------------
+
+FsmEvent::List& FsmEvent::EventList() {
+  if (!R().list) InitEventList();
+  return *R().list;
+}
+
+void FsmEvent::InitEventList() {
+  LudomatGlobals::Initialize();
+  // The list object stays the same for the run, so references to it stay valid.
+  if (R().list) R().list->clear();
+  else R().list = std::make_unique<List>();
+  AddSystemEvents();
+  AddGlobalEvents();
+}
+
+FsmEvent::EventPtr FsmEvent::AddSystemEvent(std::string_view name, std::string_view category) {
+  auto event = Create(name);
+  event->isSystemEvent_ = true;
+  event->path_ = category.empty() ? std::string() : std::string(category) + texts::kEventPathSeparator;
+  return event;
+}
+
+void FsmEvent::AddSystemEvents() {
+  auto& builtIns = R().builtIns;
+#define LUDOMAT_ADD_BUILTIN(Accessor, Text, Network)                                  \
+  builtIns[static_cast<std::size_t>(BuiltIn::Accessor)] = AddSystemEvent(            \
+      texts::Text, (Network) ? texts::kNetworkEventsCategory : texts::kSystemEventsCategory);
+  LUDOMAT_BUILTIN_EVENTS(LUDOMAT_ADD_BUILTIN)
+#undef LUDOMAT_ADD_BUILTIN
+}
+
+void FsmEvent::AddGlobalEvents() {
+  auto globals = LudomatGlobals::Instance();
+  if (!globals.isSet()) return;
+  // By index: a name list that grows while events are made is walked to its end.
+  const std::vector<std::string>& names = globals.ptr()->Events;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto event = Create(names[i]);
+    event->isGlobal_ = true;
+  }
+}
+
+FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
+  std::lock_guard guard(RegistryLock());
+  EventPtr result;
+  for (const EventPtr& event : EventList()) {
+    if (engine::rt::CompareOrdinal(event->name_, name) == 0) {
+      result = event;
+      break;
+    }
+  }
+  if (!result) result = Create(name);
+  if (!LudomatGlobals::IsPlaying()) return Copy(*result);
+  return result;
+}
+
+FsmEvent::EventPtr FsmEvent::GetFsmEvent(const EventPtr& event) {
+  if (!event) return nullptr;
+  std::lock_guard guard(RegistryLock());
+  for (const EventPtr& registered : EventList()) {
+    if (engine::rt::CompareOrdinal(registered->name_, event->name_) == 0) {
+      return LudomatGlobals::IsPlaying() ? registered : Copy(*event);
+    }
+  }
+  if (event->isSystemEvent_) engine::Debug::LogError(std::string(texts::kUnregisteredSystemEvent) + event->name_);
+  return AddFsmEvent(event);
+}
+
+FsmEvent::EventPtr FsmEvent::FindEvent(std::string_view name) {
+  std::lock_guard guard(RegistryLock());
+  for (const EventPtr& event : EventList())
+    if (event->name_ == name) return event;
+  return nullptr;
+}
+
+FsmEvent::EventPtr FsmEvent::AddFsmEvent(EventPtr event) {
+  EventList().push_back(event);
+  return event;
+}
+
+void FsmEvent::RemoveEventFromEventList(const EventPtr& event) {
+  if (!event) return;
+  if (event->isSystemEvent_) engine::Debug::LogError(std::string(texts::kRemovingSystemEvent) + event->name_);
+  List& list = EventList();
+  const auto found = std::find(list.begin(), list.end(), event);
+  if (found != list.end()) list.erase(found);
+}
+
+bool FsmEvent::IsEventGlobal(std::string_view name) { return Contains(GlobalEventNames(), name); }
+
+bool FsmEvent::EventListContains(const List* list, std::string_view name) {
+  std::lock_guard guard(RegistryLock());
+  if (list == nullptr || name.empty()) return false;
+  for (const EventPtr& event : *list)
+    if (event->name_ == name) return true;
+  return false;
+}
+
+void FsmEvent::RefreshEventList() {
+  List& list = EventList();
+  std::vector<std::string>* names = GlobalEventNames();
+  for (const EventPtr& event : list) {
+    if (Contains(names, event->name_)) event->isGlobal_ = true;
+    else if (!event->isGlobal_) continue;
+    if (names != nullptr && !Contains(names, event->name_)) names->push_back(event->name_);
+  }
+  List kept;
+  for (const EventPtr& event : list)
+    if (!EventListContains(&kept, event->name_)) kept.push_back(event);
+  list = std::move(kept);
+}
+
+#define LUDOMAT_DEFINE_BUILTIN(Accessor, Text, Network) \
+  const FsmEvent::EventPtr& FsmEvent::Accessor() { return BuiltInEvent(BuiltIn::Accessor); }
+LUDOMAT_BUILTIN_EVENTS(LUDOMAT_DEFINE_BUILTIN)
+#undef LUDOMAT_DEFINE_BUILTIN
+
+void FsmEvent::ResetRegistry() {
+  std::lock_guard guard(RegistryLock());
+  R().list.reset();
+  R().builtIns = {};
+}
+
+}  // namespace ludomat

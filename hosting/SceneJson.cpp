@@ -1,0 +1,401 @@
+#include "hosting/SceneJson.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/FsmArray.h"
+#include "core/FsmEnum.h"
+#include "core/FsmEvent.h"
+#include "core/FsmObject.h"
+#include "core/NamedVariable.h"
+#include "engine/runtime/Array.h"
+#include "engine/runtime/BoxTraits.h"
+#include "engine/runtime/Member.h"
+#include "engine/runtime/Text.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "hosting/ReflectionUtil.h"
+#include "hosting/SceneJsonAsset.h"
+
+namespace ludomat {
+
+namespace rt = engine::rt;
+using json = nlohmann::json;
+
+namespace {
+
+std::string Join(std::string_view path, std::string_view key) {
+  if (path.empty()) return std::string(key);
+  std::string out(path);
+  out += '.';
+  out += key;
+  return out;
+}
+
+std::string Index(std::string_view path, std::size_t i) {
+  std::string out(path);
+  out += '[';
+  out += std::to_string(i);
+  out += ']';
+  return out;
+}
+
+bool HasKey(const json& object, const char* key) { return object.is_object() && object.contains(key); }
+
+const rt::Type* NamedVariableType() { return rt::CachedCppType<NamedVariable>(); }
+const rt::Type* EngineObjectType() { return rt::CachedCppType<engine::Object>(); }
+const rt::Type* EventType() { return rt::CachedCppType<FsmEvent>(); }
+
+bool IsEngineObjectType(const rt::Type& type) {
+  const rt::Type* base = EngineObjectType();
+  return base != nullptr && base->IsAssignableFrom(type);
+}
+
+const char* JsonKindName(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    case json::value_t::string: return "a string";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    default: return "a value";
+  }
+}
+
+}  // namespace
+
+// --- resolver ----------------------------------------------------------------------------
+
+engine::Ref<engine::Object> SceneRefResolver::ResolveRef(std::int64_t) { return {}; }
+
+engine::Ref<engine::Object> SceneRefResolver::ResolveAsset(std::string_view path, const rt::Type& declared) {
+  InstallJsonAssetLoader();
+  return engine::Resources::Load(path, [&](const engine::Object& o) { return declared.IsAssignableFrom(o.GetType()); });
+}
+
+// --- reader ------------------------------------------------------------------------------
+
+SceneJsonReader::SceneJsonReader(std::string fileName, SceneRefResolver* resolver)
+    : fileName_(std::move(fileName)), resolver_(resolver) {}
+
+void SceneJsonReader::Fail(std::string_view path, std::string_view message) const {
+  std::string text = fileName_;
+  text += ": ";
+  text += path.empty() ? std::string_view("(root)") : path;
+  text += ": ";
+  text += message;
+  throw SceneJsonError(text);
+}
+
+json SceneJsonReader::Parse(std::string_view jsonText) const {
+  try {
+    return json::parse(jsonText.begin(), jsonText.end());
+  } catch (const json::parse_error& e) {
+    Fail({}, e.what());
+  }
+}
+
+rt::Box SceneJsonReader::ReadAsset(std::string_view jsonText, const rt::Type* expected) const {
+  const json document = Parse(jsonText);
+  if (!document.is_object()) Fail({}, "an asset is a JSON object");
+  if (!HasKey(document, "$type")) Fail({}, "an asset names its class with \"$type\"");
+  const rt::Type& base = expected != nullptr ? *expected : *rt::TypeRegistry::Instance().Core().Object;
+  return ReadObject(document, base, {});
+}
+
+const rt::Type& SceneJsonReader::RunTimeClass(const json& object, const rt::Type& declared,
+                                              std::string_view path) const {
+  auto it = object.find("$type");
+  if (it == object.end()) return declared;
+  if (!it->is_string()) Fail(path, "\"$type\" must be a class name");
+  const std::string name = it->get<std::string>();
+  const rt::Type* type = ReflectionUtil::GetGlobalType(name);
+  if (type == nullptr) Fail(path, "unknown class \"" + name + "\"");
+  if (!declared.IsAssignableFrom(*type)) Fail(path, "class " + name + " is not a " + declared.FullName());
+  return *type;
+}
+
+rt::Box SceneJsonReader::ReadObject(const json& object, const rt::Type& declared, std::string_view path) const {
+  if (!object.is_object()) Fail(path, std::string("expected an object of ") + declared.FullName() + ", found " +
+                                          JsonKindName(object));
+  const rt::Type& type = RunTimeClass(object, declared, path);
+  if (type.IsAbstract() || !type.HasDefaultConstructor())
+    Fail(path, "class " + type.FullName() + " cannot be created (name a concrete class with \"$type\")");
+  rt::Box instance = type.CreateInstance();
+  ReadFields(object, instance, type, path);
+  return instance;
+}
+
+void SceneJsonReader::ReadFields(const json& object, rt::Box& target, const rt::Type& type, std::string_view path,
+                                 std::initializer_list<std::string_view> ownKeys) const {
+  if (!object.is_object()) Fail(path, std::string("expected an object of ") + type.FullName());
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "$type") continue;
+    if (!key.empty() && key.front() == '$') {
+      bool own = false;
+      for (std::string_view k : ownKeys) own = own || k == key;
+      if (own) continue;
+      Fail(path, "unexpected key \"" + key + "\" in " + type.FullName());
+    }
+    const rt::FieldInfo* field = type.GetField(key, rt::kPublicInstance);
+    if (field == nullptr) Fail(path, "unknown key \"" + key + "\" in " + type.FullName());
+    const std::string fieldPath = Join(path, key);
+    const rt::Box value = ReadValue(it.value(), field->FieldType(), fieldPath);
+    if (!field->TrySetValue(target, value))
+      Fail(fieldPath, "value does not fit field " + key + " of type " + field->FieldType().FullName());
+  }
+}
+
+rt::Box SceneJsonReader::ReadValue(const json& value, const rt::Type& declared, std::string_view path) const {
+  const auto& core = rt::TypeRegistry::Instance().Core();
+  auto expected = [&](const char* what) -> void {
+    Fail(path, std::string("expected ") + what + " for " + declared.FullName() + ", found " + JsonKindName(value));
+  };
+
+  // Primitives and texts.
+  if (&declared == core.Boolean) {
+    if (!value.is_boolean()) expected("a boolean");
+    return rt::Box(value.get<bool>());
+  }
+  if (&declared == core.Single || &declared == core.Double) {
+    double d = 0.0;
+    if (value.is_number()) {
+      d = value.get<double>();
+    } else if (value.is_string()) {
+      const std::string s = value.get<std::string>();
+      if (s == "NaN") d = std::numeric_limits<double>::quiet_NaN();
+      else if (s == "Infinity") d = std::numeric_limits<double>::infinity();
+      else if (s == "-Infinity") d = -std::numeric_limits<double>::infinity();
+      else expected("a number");
+    } else {
+      expected("a number");
+    }
+    return &declared == core.Single ? rt::Box(static_cast<float>(d)) : rt::Box(d);
+  }
+  if (declared.IsPrimitive() && &declared != core.Char) {
+    if (!value.is_number_integer()) expected("an integer");
+    struct Range {
+      const rt::Type* type;
+      long double min, max;
+    };
+    const Range ranges[] = {
+        {core.SByte, INT8_MIN, INT8_MAX},   {core.Byte, 0, UINT8_MAX},     {core.Int16, INT16_MIN, INT16_MAX},
+        {core.UInt16, 0, UINT16_MAX},       {core.Int32, INT32_MIN, INT32_MAX}, {core.UInt32, 0, UINT32_MAX},
+        {core.Int64, INT64_MIN, INT64_MAX}, {core.UInt64, 0, static_cast<long double>(UINT64_MAX)},
+    };
+    const long double n = value.is_number_unsigned() ? static_cast<long double>(value.get<std::uint64_t>())
+                                                     : static_cast<long double>(value.get<std::int64_t>());
+    for (const Range& r : ranges) {
+      if (r.type != &declared) continue;
+      if (n < r.min || n > r.max) Fail(path, "integer out of range for " + declared.FullName());
+      if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        if (r.type == core.UInt64) return rt::Box(u);
+        if (r.type == core.Int64) return rt::Box(static_cast<std::int64_t>(u));
+      }
+      const std::int64_t i = value.get<std::int64_t>();
+      if (r.type == core.SByte) return rt::Box(static_cast<std::int8_t>(i));
+      if (r.type == core.Byte) return rt::Box(static_cast<std::uint8_t>(i));
+      if (r.type == core.Int16) return rt::Box(static_cast<std::int16_t>(i));
+      if (r.type == core.UInt16) return rt::Box(static_cast<std::uint16_t>(i));
+      if (r.type == core.Int32) return rt::Box(static_cast<std::int32_t>(i));
+      if (r.type == core.UInt32) return rt::Box(static_cast<std::uint32_t>(i));
+      if (r.type == core.Int64) return rt::Box(i);
+      return rt::Box(static_cast<std::uint64_t>(i));
+    }
+    expected("a value");
+  }
+  if (&declared == core.Char) {
+    if (!value.is_string()) expected("a one-character string");
+    const std::u16string units = rt::ToUtf16(value.get<std::string>());
+    if (units.size() != 1) expected("a one-character string");
+    return rt::Box(units[0]);
+  }
+  if (&declared == core.String) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) expected("a string");
+    return rt::Box(value.get<std::string>());
+  }
+  if (&declared == core.SystemType) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) expected("a type name");
+    const rt::Type* type = ReflectionUtil::GetGlobalType(value.get<std::string>());
+    if (type == nullptr) Fail(path, "unknown type \"" + value.get<std::string>() + "\"");
+    return rt::Box::FromType(type);
+  }
+  if (&declared == core.Object) return ReadAny(value, path);
+
+  // Enumerations: a number or a member name.
+  if (declared.IsEnum()) {
+    if (value.is_number_integer()) {
+      const std::int64_t n = value.get<std::int64_t>();
+      if (n < INT32_MIN || n > INT32_MAX) Fail(path, "enumeration value out of range");
+      return declared.ToEnumValue(static_cast<std::int32_t>(n));
+    }
+    if (value.is_string()) {
+      std::int32_t n = 0;
+      if (!declared.TryParseEnum(value.get<std::string>(), n))
+        Fail(path, "\"" + value.get<std::string>() + "\" is not a member of " + declared.FullName());
+      return declared.ToEnumValue(n);
+    }
+    expected("a number or a member name");
+  }
+  if (declared.IsValueType()) return ReadValueType(value, declared, path);
+  if (declared.IsArray()) return ReadArray(value, declared, path);
+
+  // Classes.
+  if (const rt::Type* variable = NamedVariableType(); variable != nullptr && variable->IsAssignableFrom(declared))
+    return ReadVariable(value, declared, path);
+  if (const rt::Type* event = EventType(); event != nullptr && &declared == event) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) expected("an event name");
+    return rt::Box(FsmEvent::GetFsmEvent(value.get<std::string>()));
+  }
+  if (IsEngineObjectType(declared)) return ReadEngineObject(value, declared, path);
+  if (value.is_null()) return {};
+  return ReadObject(value, declared, path);
+}
+
+rt::Box SceneJsonReader::ReadValueType(const json& value, const rt::Type& declared, std::string_view path) const {
+  rt::Box box = rt::Box::DefaultValue(declared);
+  if (value.is_object()) {
+    ReadFields(value, box, declared, path);
+    return box;
+  }
+  if (!value.is_array()) Fail(path, std::string("expected an array or an object for ") + declared.FullName());
+  const auto& fields = declared.GetFields();
+  if (value.size() != fields.size())
+    Fail(path, declared.FullName() + " takes " + std::to_string(fields.size()) + " values, found " +
+                   std::to_string(value.size()));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string itemPath = Index(path, i);
+    const rt::Box item = ReadValue(value[i], fields[i]->FieldType(), itemPath);
+    if (!fields[i]->TrySetValue(box, item)) Fail(itemPath, "value does not fit " + declared.FullName());
+  }
+  return box;
+}
+
+rt::Box SceneJsonReader::ReadArray(const json& value, const rt::Type& declared, std::string_view path) const {
+  if (value.is_null()) return {};
+  if (!value.is_array()) Fail(path, std::string("expected an array for ") + declared.FullName());
+  const rt::Type& element = *declared.GetElementType();
+  std::vector<rt::Box> items;
+  items.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) items.push_back(ReadValue(value[i], element, Index(path, i)));
+  try {
+    return rt::Box(rt::Array::FromItems(element, std::move(items)));
+  } catch (const rt::InvalidCastException&) {
+    Fail(path, "an item does not fit " + declared.FullName());
+  }
+}
+
+rt::Box SceneJsonReader::ReadEngineObject(const json& value, const rt::Type& declared, std::string_view path) const {
+  if (value.is_null()) return {};
+  if (!value.is_object()) Fail(path, "expected {\"$ref\": id}, {\"$asset\": \"path\"} or null for " + declared.FullName());
+  engine::Ref<engine::Object> object;
+  if (value.size() == 1 && HasKey(value, "$ref")) {
+    const json& id = value.at("$ref");
+    if (!id.is_number_integer()) Fail(path, "\"$ref\" takes an object id");
+    if (resolver_ == nullptr) Fail(path, "\"$ref\" needs the objects of a scene file");
+    object = resolver_->ResolveRef(id.get<std::int64_t>());
+    if (!object.isSet()) Fail(path, "no object with \"$id\" " + id.dump());
+  } else if (value.size() == 1 && HasKey(value, "$asset")) {
+    const json& assetPath = value.at("$asset");
+    if (!assetPath.is_string()) Fail(path, "\"$asset\" takes a resource path");
+    const std::string name = assetPath.get<std::string>();
+    SceneRefResolver defaults;
+    object = resolver_ != nullptr ? resolver_->ResolveAsset(name, declared) : defaults.ResolveAsset(name, declared);
+    if (!object.isSet()) Fail(path, "no resource \"" + name + "\" of class " + declared.FullName());
+  } else {
+    Fail(path, "expected {\"$ref\": id} or {\"$asset\": \"path\"} for " + declared.FullName());
+  }
+  if (!declared.IsAssignableFrom(object.ptr()->GetType()))
+    Fail(path, object.ptr()->GetType().FullName() + " is not a " + declared.FullName());
+  return rt::Box(std::shared_ptr<rt::Object>(object.shared()));
+}
+
+rt::Box SceneJsonReader::ReadVariable(const json& value, const rt::Type& declared, std::string_view path) const {
+  if (value.is_null()) return {};
+  if (value.is_object() && (value.contains("$var") || value.contains("$none"))) {
+    const json* name = value.contains("$var") ? &value.at("$var") : nullptr;
+    const std::size_t ownKeys = (value.contains("$var") ? 1 : 0) + (value.contains("$none") ? 1 : 0) +
+                                (value.contains("$type") ? 1 : 0);
+    if (ownKeys != value.size() || (name != nullptr && value.contains("$none")))
+      Fail(path, "\"$var\" and \"$none\" stand alone (with \"$type\" at most)");
+    if (name != nullptr && !name->is_string()) Fail(path, "\"$var\" takes a variable name");
+    if (name == nullptr && value.at("$none") != json(true)) Fail(path, "\"$none\" takes true");
+    const rt::Type& type = RunTimeClass(value, declared, path);
+    if (type.IsAbstract() || !type.HasDefaultConstructor())
+      Fail(path, "class " + type.FullName() + " cannot be created (name a concrete class with \"$type\")");
+    rt::Box instance = type.CreateInstance();
+    auto* variable = dynamic_cast<NamedVariable*>(instance.AsObject().get());
+    variable->UseVariable = true;
+    variable->Name = name != nullptr ? name->get<std::string>() : std::string();
+    return instance;
+  }
+  const bool referenceShorthand = value.is_object() && (value.contains("$ref") || value.contains("$asset"));
+  if (value.is_object() && !referenceShorthand) return ReadObject(value, declared, path);
+
+  // The raw value itself: a variable holding it, as the implicit conversion makes.
+  if (declared.IsAbstract() || !declared.HasDefaultConstructor())
+    Fail(path, "a raw value needs a concrete variable class, not " + declared.FullName());
+  rt::Box instance = declared.CreateInstance();
+  rt::Object* object = instance.AsObject().get();
+  if (dynamic_cast<FsmArray*>(object) != nullptr || dynamic_cast<FsmMaterial*>(object) != nullptr ||
+      dynamic_cast<FsmTexture*>(object) != nullptr)
+    Fail(path, declared.FullName() + " takes no raw value: give its fields or {\"$var\": name}");
+  if (auto* enumVariable = dynamic_cast<FsmEnum*>(object)) {
+    if (!value.is_number_integer()) Fail(path, "an enum variable's raw value is its number");
+    const std::int64_t n = value.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) Fail(path, "enumeration value out of range");
+    enumVariable->IntValue = static_cast<std::int32_t>(n);
+    return instance;
+  }
+  const rt::FieldInfo* field = declared.GetField("Value", rt::kPublicInstance);
+  if (field == nullptr) Fail(path, declared.FullName() + " takes no raw value");
+  const rt::Box raw = ReadValue(value, field->FieldType(), Join(path, "Value"));
+  if (!field->TrySetValue(instance, raw)) Fail(path, "value does not fit " + declared.FullName());
+  return instance;
+}
+
+rt::Box SceneJsonReader::ReadAny(const json& value, std::string_view path) const {
+  switch (value.type()) {
+    case json::value_t::null: return {};
+    case json::value_t::boolean: return rt::Box(value.get<bool>());
+    case json::value_t::string: return rt::Box(value.get<std::string>());
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: {
+      if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const std::int64_t i = value.get<std::int64_t>();
+        if (i >= INT32_MIN && i <= INT32_MAX) return rt::Box(static_cast<std::int32_t>(i));
+      } else if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)) {
+        return rt::Box(static_cast<std::int32_t>(value.get<std::uint64_t>()));
+      }
+      return rt::Box(value.get<double>());
+    }
+    case json::value_t::number_float: return rt::Box(value.get<double>());
+    case json::value_t::object: {
+      if (value.contains("$ref") || value.contains("$asset")) {
+        const rt::Type* base = EngineObjectType();
+        if (base == nullptr) Fail(path, "engine objects are not registered");
+        return ReadEngineObject(value, *base, path);
+      }
+      if (!value.contains("$type")) Fail(path, "a value of any class names its class with \"$type\"");
+      return ReadObject(value, *rt::TypeRegistry::Instance().Core().Object, path);
+    }
+    default: Fail(path, "an array needs a declared element type");
+  }
+}
+
+}  // namespace ludomat

@@ -1,0 +1,46 @@
+#pragma once
+// Fixture of the core's tests: a clean engine, a registry holding the engine module and
+// the kit module with the core classes, fresh core statics and no variable-warning hook.
+// Engine classes the engine module does not register yet (objects, game objects,
+// components, scriptable objects, materials, textures) are entered with stand-ins.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Object.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::rt {
+class TypeRegistry;
+}
+
+namespace ludomat::testing {
+
+// Stand-ins of the engine's material and texture classes for the tests.
+class TestMaterial : public engine::Object {
+ public:
+  TestMaterial() : engine::Object(std::string("Material")) {}
+};
+class TestTexture : public engine::Object {
+ public:
+  TestTexture() : engine::Object(std::string("Texture")) {}
+};
+
+void RegisterCoreTestModule(engine::rt::TypeRegistry& registry);
+
+class CoreTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh resources folder for this test (created on first use).
+  const std::filesystem::path& ResourcesFolder();
+  // Writes `<name>.json` into the resources folder.
+  void WriteResource(const std::string& name, const std::string& json);
+
+ private:
+  std::filesystem::path resources_;
+};
+
+}  // namespace ludomat::testing
