@@ -28,16 +28,7 @@ using ludomat::testing::Journal;
 using ludomat::testing::Probe;
 using ludomat::testing::StepFrame;
 
-class PlayerLoopTest : public ludomat::testing::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Journal::Clear();
-  }
-  void TearDown() override {
-    Journal::Clear();
-    EngineTest::TearDown();
-  }
+class PlayerLoopTest : public ludomat::testing::JournalTest {
 };
 
 IEnumeratorTask Every(std::string line, std::shared_ptr<engine::rt::Object> wait) {

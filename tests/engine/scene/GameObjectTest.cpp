@@ -28,16 +28,8 @@ using ludomat::testing::Journal;
 using ludomat::testing::OtherProbe;
 using ludomat::testing::Probe;
 
-class GameObjectTest : public ludomat::testing::EngineTest {
+class GameObjectTest : public ludomat::testing::JournalTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Journal::Clear();
-  }
-  void TearDown() override {
-    Journal::Clear();
-    EngineTest::TearDown();
-  }
   static Ref<GameObject> Child(const Ref<GameObject>& parent, const char* name) {
     auto child = GameObject::Create(name);
     child->transform()->SetParent(parent->transform(), false);

@@ -204,16 +204,7 @@ const Scenario kScenarios[] = {
      {"a.Awake", "a.OnEnable", "a.OnDisable", "inactive", "a.OnEnable"}},
 };
 
-class LifecycleTest : public ludomat::testing::EngineTest, public ::testing::WithParamInterface<Scenario> {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Journal::Clear();
-  }
-  void TearDown() override {
-    Journal::Clear();
-    EngineTest::TearDown();
-  }
+class LifecycleTest : public ludomat::testing::JournalTest, public ::testing::WithParamInterface<Scenario> {
 };
 
 TEST_P(LifecycleTest, RecordsTheExpectedSequence) {

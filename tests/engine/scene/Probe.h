@@ -11,6 +11,7 @@
 
 #include "engine/player/Player.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "tests/support/EngineTest.h"
 
 namespace ludomat::testing {
 
@@ -98,5 +99,18 @@ inline void StepFrame() {
   Journal::Note("|");
   engine::Player::Step();
 }
+
+// A clean engine and an empty journal for each test.
+class JournalTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Journal::Clear();
+  }
+  void TearDown() override {
+    Journal::Clear();
+    EngineTest::TearDown();
+  }
+};
 
 }  // namespace ludomat::testing
