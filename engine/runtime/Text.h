@@ -113,18 +113,18 @@ std::int64_t ToInt64(double value);
 
 // ---------------------------------------------------------------------------------------
 // Composite formatting ("{0}", "{1:F2}", "{0,-8}", "{{" and "}}"). `formatArg` renders
-// argument `index` with the given format spec (empty when none); the result is padded
+// argument `index` with the given format specifier (empty when none); the result is padded
 // with spaces to the item's width (counted in UTF-16 code units), on the right when the
-// width is negative. The spec runs to the first "}". Returns false on a malformed format
+// width is negative. The specifier runs to the first "}". Returns false on a malformed format
 // string, an index of `argCount` or more, or a FormatException thrown by `formatArg`
-// (an argument that rejects its spec); `errorMessage`, when given, then receives the
+// (an argument that rejects its specifier); `errorMessage`, when given, then receives the
 // runtime's message for it and `out` is left empty.
 bool TryFormatComposite(std::string_view format, std::size_t argCount,
-                        const std::function<std::string(std::size_t index, std::string_view spec)>& formatArg,
+                        const std::function<std::string(std::size_t index, std::string_view specifier)>& formatArg,
                         std::string& out, std::string* errorMessage = nullptr);
 // The same, raising FormatException with that message on failure.
 std::string FormatComposite(std::string_view format, std::size_t argCount,
-                            const std::function<std::string(std::size_t index, std::string_view spec)>& formatArg);
+                            const std::function<std::string(std::size_t index, std::string_view specifier)>& formatArg);
 
 // ---------------------------------------------------------------------------------------
 // Strings are UTF-8; these count and index in UTF-16 code units as the runtime does: a

@@ -1,4 +1,4 @@
-// Composite format strings: literal text with "{index[,width][:spec]}" items and "{{" / "}}"
+// Composite format strings: literal text with "{index[,width][:specifier]}" items and "{{" / "}}"
 // for literal braces, as the runtime's String.Format reads them.
 
 #include "engine/runtime/Text.h"
@@ -33,7 +33,7 @@ bool ReadNumber(std::string_view s, std::size_t& ptr, std::size_t& value) {
 }  // namespace
 
 bool TryFormatComposite(std::string_view format, std::size_t argCount,
-                        const std::function<std::string(std::size_t index, std::string_view spec)>& formatArg,
+                        const std::function<std::string(std::size_t index, std::string_view specifier)>& formatArg,
                         std::string& out, std::string* errorMessage) {
   const auto fail = [&](std::string_view message) {
     out.clear();
@@ -65,18 +65,18 @@ bool TryFormatComposite(std::string_view format, std::size_t argCount,
         }
         if (!ReadNumber(format, ptr, width) || width >= kWidthLimit) return fail(kBadFormat);
       }
-      std::string_view spec;
+      std::string_view specifier;
       if (ptr < len && format[ptr] == ':') {
-        const std::size_t specStart = ++ptr;
+        const std::size_t specifierStart = ++ptr;
         while (ptr < len && format[ptr] != '}') ++ptr;
-        spec = format.substr(specStart, ptr - specStart);
+        specifier = format.substr(specifierStart, ptr - specifierStart);
       }
       if (ptr >= len || format[ptr] != '}') return fail(kBadFormat);
       ++ptr;
       if (index >= argCount) return fail(kBadIndex);
       std::string text;
       try {
-        text = formatArg(index, spec);
+        text = formatArg(index, specifier);
       } catch (const FormatException& e) {
         return fail(e.what());
       }
@@ -108,7 +108,7 @@ bool TryFormatComposite(std::string_view format, std::size_t argCount,
 }
 
 std::string FormatComposite(std::string_view format, std::size_t argCount,
-                            const std::function<std::string(std::size_t index, std::string_view spec)>& formatArg) {
+                            const std::function<std::string(std::size_t index, std::string_view specifier)>& formatArg) {
   std::string out;
   std::string message;
   if (!TryFormatComposite(format, argCount, formatArg, out, &message)) throw FormatException(message);

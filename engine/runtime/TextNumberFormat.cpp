@@ -137,15 +137,15 @@ Digits FromFloating(double value, int precision) {
   return n;
 }
 
-struct Spec {
+struct FormatSpecifier {
   char letter = 'G';  // upper case; '0' for a custom format
   bool upper = true;
   int precision = -1;  // -1 when not given
   bool custom = false;
 };
 
-Spec ParseSpec(std::string_view format) {
-  Spec s;
+FormatSpecifier ParseFormatSpecifier(std::string_view format) {
+  FormatSpecifier s;
   if (format.empty()) return s;
   char c = format[0];
   if (c >= 'a' && c <= 'z') {
@@ -176,7 +176,7 @@ Spec ParseSpec(std::string_view format) {
 }
 
 // Significant digits a floating value keeps before the format rounds.
-int InitialPrecision(const Spec& s, int defPrecision) {
+int InitialPrecision(const FormatSpecifier& s, int defPrecision) {
   if (s.letter == 'R') return defPrecision + 2;
   if (s.precision < defPrecision) return defPrecision;
   if (s.letter == 'G') return std::min(defPrecision + 2, s.precision);
@@ -641,7 +641,7 @@ std::string FormatCustom(Digits n, std::string_view format) {
 // ---- entry points ----
 
 bool FormatFloating(double value, int defPrecision, bool single, std::string_view format, std::string& out) {
-  const Spec spec = ParseSpec(format);
+  const FormatSpecifier specifier = ParseFormatSpecifier(format);
   if (std::isnan(value)) {
     out = kNaN;
     return true;
@@ -650,12 +650,12 @@ bool FormatFloating(double value, int defPrecision, bool single, std::string_vie
     out = value > 0 ? kPositiveInfinity : kNegativeInfinity;
     return true;
   }
-  Digits n = FromFloating(value, InitialPrecision(spec, defPrecision));
-  if (spec.custom) {
+  Digits n = FromFloating(value, InitialPrecision(specifier, defPrecision));
+  if (specifier.custom) {
     out = FormatCustom(std::move(n), format);
     return true;
   }
-  switch (spec.letter) {
+  switch (specifier.letter) {
     case 'R': {
       // The shorter text when it reads back to the same value; the longer one otherwise.
       constexpr double kMaxRoundtrip = 1.79769313486231E+308;
@@ -678,22 +678,22 @@ bool FormatFloating(double value, int defPrecision, bool single, std::string_vie
       return true;
     }
     case 'C':
-      out = FormatCurrency(std::move(n), spec.precision);
+      out = FormatCurrency(std::move(n), specifier.precision);
       return true;
     case 'E':
-      out = FormatExponentialStd(std::move(n), spec.precision, spec.upper);
+      out = FormatExponentialStd(std::move(n), specifier.precision, specifier.upper);
       return true;
     case 'F':
-      out = FormatFixed(std::move(n), spec.precision);
+      out = FormatFixed(std::move(n), specifier.precision);
       return true;
     case 'G':
-      out = FormatGeneral(std::move(n), spec.precision, defPrecision, true, spec.upper);
+      out = FormatGeneral(std::move(n), specifier.precision, defPrecision, true, specifier.upper);
       return true;
     case 'N':
-      out = FormatNumber(std::move(n), spec.precision);
+      out = FormatNumber(std::move(n), specifier.precision);
       return true;
     case 'P':
-      out = FormatPercent(std::move(n), spec.precision);
+      out = FormatPercent(std::move(n), specifier.precision);
       return true;
     default:
       return false;
@@ -703,23 +703,23 @@ bool FormatFloating(double value, int defPrecision, bool single, std::string_vie
 // `bits` is the value as the kind's unsigned bit pattern, for "X".
 bool FormatIntegral(bool negative, std::uint64_t magnitude, std::uint64_t bits, std::string_view format,
                     std::string& out) {
-  const Spec spec = ParseSpec(format);
+  const FormatSpecifier specifier = ParseFormatSpecifier(format);
   Digits n = FromMagnitude(magnitude, negative);
-  if (spec.custom) {
+  if (specifier.custom) {
     out = FormatCustom(std::move(n), format);
     return true;
   }
-  switch (spec.letter) {
+  switch (specifier.letter) {
     case 'C':
-      out = FormatCurrency(std::move(n), spec.precision);
+      out = FormatCurrency(std::move(n), specifier.precision);
       return true;
     case 'D':
     case 'G': {
-      if (spec.letter == 'G' && spec.precision > 0) {
-        out = FormatGeneral(std::move(n), spec.precision, spec.precision, false, spec.upper);
+      if (specifier.letter == 'G' && specifier.precision > 0) {
+        out = FormatGeneral(std::move(n), specifier.precision, specifier.precision, false, specifier.upper);
         return true;
       }
-      const int width = spec.letter == 'D' ? spec.precision : -1;
+      const int width = specifier.letter == 'D' ? specifier.precision : -1;
       const std::string digits = n.integerString(n.point);
       out.clear();
       if (n.negative) out += '-';
@@ -728,25 +728,25 @@ bool FormatIntegral(bool negative, std::uint64_t magnitude, std::uint64_t bits, 
       return true;
     }
     case 'E':
-      out = FormatExponentialStd(std::move(n), spec.precision, spec.upper);
+      out = FormatExponentialStd(std::move(n), specifier.precision, specifier.upper);
       return true;
     case 'F':
-      out = FormatFixed(std::move(n), spec.precision);
+      out = FormatFixed(std::move(n), specifier.precision);
       return true;
     case 'N':
-      out = FormatNumber(std::move(n), spec.precision);
+      out = FormatNumber(std::move(n), specifier.precision);
       return true;
     case 'P':
-      out = FormatPercent(std::move(n), spec.precision);
+      out = FormatPercent(std::move(n), specifier.precision);
       return true;
     case 'X': {
-      const char* table = spec.upper ? "0123456789ABCDEF" : "0123456789abcdef";
+      const char* table = specifier.upper ? "0123456789ABCDEF" : "0123456789abcdef";
       std::string hex;
       do {
         hex += table[bits & 0xF];
         bits >>= 4;
       } while (bits != 0);
-      if (spec.precision > static_cast<int>(hex.size())) hex.append(static_cast<std::size_t>(spec.precision) - hex.size(), '0');
+      if (specifier.precision > static_cast<int>(hex.size())) hex.append(static_cast<std::size_t>(specifier.precision) - hex.size(), '0');
       out.assign(hex.rbegin(), hex.rend());
       return true;
     }

@@ -11,15 +11,15 @@
 namespace engine::rt {
 namespace {
 
-// Arguments are texts; an argument rendered with a spec shows it as "text[spec]", and
-// the spec "bad" is rejected as a numeric type rejects an unknown format.
+// Arguments are texts; an argument rendered with a specifier shows it as "text[specifier]", and
+// the specifier "bad" is rejected as a numeric type rejects an unknown format.
 bool Compose(std::string_view format, const std::vector<std::string>& args, std::string& out,
              std::string* error = nullptr) {
   return TryFormatComposite(
       format, args.size(),
-      [&](std::size_t i, std::string_view spec) {
-        if (spec == "bad") throw FormatException("Format specifier was invalid.");
-        return spec.empty() ? args[i] : args[i] + "[" + std::string(spec) + "]";
+      [&](std::size_t i, std::string_view specifier) {
+        if (specifier == "bad") throw FormatException("Format specifier was invalid.");
+        return specifier.empty() ? args[i] : args[i] + "[" + std::string(specifier) + "]";
       },
       out, error);
 }
@@ -75,7 +75,7 @@ TEST(TextComposite, Errors) {
             "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
   EXPECT_FALSE(Compose("{0}", {}, out, &error));
   EXPECT_FALSE(Compose("{99999999999999999999}", {"a"}, out, &error));
-  // An argument that rejects its spec fails the whole text with its own message.
+  // An argument that rejects its specifier fails the whole text with its own message.
   EXPECT_FALSE(Compose("ok {0:bad}", {"a"}, out, &error));
   EXPECT_EQ(error, "Format specifier was invalid.");
 }
