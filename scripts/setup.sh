@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
+  libbullet-dev libpng-dev libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
