@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CoreTypes.h"
+#include "core/MachineTypes.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/HostingTexts.h"
@@ -15,6 +16,7 @@ void RegisterKitModule(engine::rt::TypeRegistry& reg) {
       reg.BeginModule(std::string(texts::kKitModuleName), std::string(texts::kKitModuleFullName));
   reg.SetEntryModule(module);
   RegisterCoreTypes(reg);
+  RegisterMachineTypes(reg);
   RegisterHostingTypes(reg);
 }
 
@@ -24,6 +26,7 @@ void InstallKitModules() {
   // which the reset removes from Resources, comes back.
   static const int resetHook = engine::Engine::AddResetHook([] {
     ResetCoreStatics();
+    ResetMachineStatics();
     InstallJsonAssetLoader();
   });
   static_cast<void>(resetHook);

@@ -1,0 +1,383 @@
+#pragma once
+// Fsm: one state machine: its states with one active state, the events it declares, the
+// transitions tried in every state (global transitions), its variables and the run-time
+// bookkeeping that drives it. A machine is hosted by one host component (FsmHost), which
+// forwards the engine's lifecycle and frame messages to it, or is a sub-machine that a
+// running machine created and drives itself.
+//
+// Switch timing: a switch caused by an event that the machine sent itself is applied at
+// the machine's next switch step (the end of the update step, message handler or delayed
+// event that is running); a switch caused by an event from another machine, or from
+// outside any machine, is applied at once, inside the send (or, while the receiving
+// machine is itself applying switches, by that running pass as soon as the current entry
+// returns). The sender is the machine that was executing when the event was sent; it
+// travels with the event through the dispatch, so nested sends made while the event is
+// processed do not change the timing.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/runtime/Object.h"
+#include "core/FsmHostRef.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class GameObject;
+class Object;
+class Scene;
+enum class LoadSceneMode : int;
+}  // namespace engine
+
+namespace ludomat {
+
+class DelayedEvent;
+class FsmArray;
+class FsmBool;
+class FsmColor;
+class FsmEnum;
+class FsmEvent;
+class FsmEventData;
+class FsmEventTarget;
+class FsmFloat;
+class FsmGameObject;
+class FsmHost;
+class FsmInt;
+class FsmLog;
+class FsmMaterial;
+class FsmObject;
+class FsmOwnerRef;
+class FsmQuaternion;
+class FsmRect;
+class FsmState;
+class FsmString;
+class FsmTexture;
+class FsmTransition;
+class FsmVariableSet;
+class FsmVector2;
+class FsmVector3;
+
+// The 23 handler flags, in declaration order: which engine messages the machine needs.
+#define LUDOMAT_HANDLER_FLAGS(X) \
+  X(HandleMouseEvents)           \
+  X(HandleLevelLoaded)           \
+  X(HandleTriggerEnter2D)        \
+  X(HandleTriggerExit2D)         \
+  X(HandleTriggerStay2D)         \
+  X(HandleCollisionEnter2D)      \
+  X(HandleCollisionExit2D)       \
+  X(HandleCollisionStay2D)       \
+  X(HandleTriggerEnter)          \
+  X(HandleTriggerExit)           \
+  X(HandleTriggerStay)           \
+  X(HandleCollisionEnter)        \
+  X(HandleCollisionExit)         \
+  X(HandleCollisionStay)         \
+  X(HandleParticleCollision)     \
+  X(HandleControllerColliderHit) \
+  X(HandleJointBreak)            \
+  X(HandleJointBreak2D)          \
+  X(HandleOnGUI)                 \
+  X(HandleFixedUpdate)           \
+  X(HandleApplicationEvents)     \
+  X(HandleAnimatorMove)          \
+  X(HandleAnimatorIK)
+
+class Fsm : public engine::rt::Object {
+ public:
+  using StateList = std::vector<std::shared_ptr<FsmState>>;
+  using EventList = std::vector<std::shared_ptr<FsmEvent>>;
+  using TransitionList = std::vector<std::shared_ptr<FsmTransition>>;
+  using DelayedEventList = std::vector<std::shared_ptr<ludomat::DelayedEvent>>;
+
+  // ---- data, in declaration order ----
+  // Version of the stored action data: 0 not yet set, 1 or 2.
+  std::int32_t DataVersion = 0;
+  // The host component (non-owning); a sub-machine shares its host machine's owner.
+  FsmHostRef Owner;
+  // The template asset that holds this machine (the template layer's object).
+  engine::Ref<engine::Object> UsedInTemplate;
+  std::string Name;
+  // Name of the state entered at start.
+  std::string StartState;
+  // The states; empty slots are skipped everywhere.
+  StateList States;
+  // Declared events (the registry's objects once the data is prepared).
+  EventList Events;
+  TransitionList GlobalTransitions;
+  std::shared_ptr<FsmVariableSet> Variables;
+  std::string Description;
+  std::string AuxTextA;
+  bool ShowStateLabel = true;
+  // Loop-guard limit; below 1 means 1000.
+  std::int32_t MaxLoopCount = 0;
+  std::string AuxTextB;
+  std::string ClaimName;
+  bool Claimed = false;
+  // The host's update leaves this machine alone (its late update does not).
+  bool ManualUpdate = false;
+  bool KeepDelayedEventsOnStateExit = false;
+  // The actions' preprocess pass has run and the handler flags are current.
+  bool Preprocessed = false;
+  // Host machine of a sub-machine and the cached top of the host chain (non-owning).
+  Fsm* Host = nullptr;
+  Fsm* RootFsmCache = nullptr;
+  std::vector<std::shared_ptr<Fsm>> SubFsmList;
+  bool DataUpdatePending = false;
+  // The active state's enter pass has run.
+  bool ActiveStateEntered = false;
+  EventList ExtraEvents;
+  std::shared_ptr<FsmLog> MyLog;
+  bool RestartOnEnable = true;
+  bool EnableDebugFlow = false;
+  bool EnableBreakpoints = true;
+  DelayedEventList DelayedEvents;
+  // Scratch lists of UpdateDelayedEvents, reused every frame.
+  DelayedEventList DelayedEventsCopy;
+  DelayedEventList SentDelayedEvents;
+  // Four option flags in bits 0 to 3; nothing at run time reads them.
+  std::int32_t OptionBits = 3;
+  bool Initialized = false;
+  std::string ActiveStateName;
+  std::shared_ptr<FsmState> ActiveState;
+  std::shared_ptr<FsmState> SwitchToState;
+  std::shared_ptr<FsmState> PreviousActiveState;
+  std::shared_ptr<FsmState> EditState;
+#define LUDOMAT_DECLARE_FLAG(Flag) bool Flag = false;
+  LUDOMAT_HANDLER_FLAGS(LUDOMAT_DECLARE_FLAG)
+#undef LUDOMAT_DECLARE_FLAG
+  bool Started = false;
+  // Current event target; none means the machine itself.
+  std::shared_ptr<FsmEventTarget> EventTarget;
+  bool Finished = false;
+  std::shared_ptr<FsmTransition> LastTransition;
+  bool AuxFlag = false;
+  bool HasEnteredState = false;
+
+  // A machine with the default name, one empty state slot and an empty variable set.
+  Fsm();
+  Fsm(const Fsm&) = delete;
+  Fsm& operator=(const Fsm&) = delete;
+  ~Fsm() override;
+
+  // ---- process-wide state ----
+  // The current event data.
+  static inline std::shared_ptr<FsmEventData> EventData;
+  static inline engine::Color DebugColorA{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+  static inline engine::Color DebugColorB{1.0f, 0.0f, 0.0f, 1.0f};
+  static const std::array<engine::Color, 8>& StateColors();
+  // Target of kind Self used for a missing target.
+  static const std::shared_ptr<FsmEventTarget>& SelfTarget();
+  static inline engine::Ref<engine::GameObject> LastClickedObject;
+  // Debugger switches; only the editor sets them, so the running game never breaks.
+  static inline bool BreakpointsEnabled = false;
+  static inline bool HitBreakpoint = false;
+  static inline Fsm* BreakAtFsm = nullptr;
+  static inline FsmState* BreakAtState = nullptr;
+  static inline bool IsBreak = false;
+  static inline bool IsErrorBreak = false;
+  static inline std::string LastError;
+  static inline bool DebugStep = false;
+  static inline Fsm* DebugStepFsm = nullptr;
+  // Called by OnDestroy with the machine, for the layers that keep references to
+  // machines (the on-screen GUI component, the last 2D raycast hits).
+  using DestroyHookFn = void (*)(Fsm* fsm);
+  static inline DestroyHookFn DestroyHook = nullptr;
+  // Resets every static of the machine core (test fixtures).
+  static void ResetStatics();
+
+  // ---- lifecycle and frame ----
+  void Init(const FsmHostRef& owner);
+  void Reinitialize(const FsmHostRef& owner);
+  void ReinitializeData();
+  // Prepares the data once: data version, registered events, states' machine and
+  // actions, transition events.
+  void InitData();
+  void OnEnable();
+  void Start();
+  void Update();
+  void FixedUpdate();
+  void LateUpdate();
+  void OnDisable();
+  void Stop();
+  void StopAndReset();
+  void OnDestroy();
+  void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
+  // ---- state switching ----
+  void SetState(std::string_view stateName);
+  void GotoPreviousState();
+  void SwitchState(const std::shared_ptr<FsmState>& toState);
+  // Applies pending switches, then clears every state's loop count.
+  void UpdateStateChanges();
+  void EnterState(const std::shared_ptr<FsmState>& toState);
+  void ExitState(const std::shared_ptr<FsmState>& state);
+
+  // ---- queries ----
+  // Owner exists and is enabled on an active object, not finished, with an active state.
+  bool GetActive();
+  // The active state, resolved from ActiveStateName (and kept) when not set.
+  FsmState* GetActiveState();
+  void SetActiveState(const std::shared_ptr<FsmState>& state);
+  // First state of that name, in array order.
+  std::shared_ptr<FsmState> GetState(std::string_view stateName) const;
+  bool HasEvent(std::string_view eventName) const;
+  // The registry's event of that name, declared by this machine if it was not.
+  std::shared_ptr<FsmEvent> AddEvent(std::string_view eventName);
+  int GetMaxLoopCount() const noexcept { return MaxLoopCount < 1 ? 1000 : MaxLoopCount; }
+  void SetMaxLoopCount(int value) noexcept { MaxLoopCount = value < 0 ? 0 : value; }
+  // Sets Owner (and forgets the cached owner object).
+  void SetOwner(const FsmHostRef& owner) {
+    Owner = owner;
+    ownerHostCache_ = nullptr;
+    ownerGameObject_.reset();
+  }
+  // The owner's game object; none without an existing owner. Cached per owner, as every
+  // action's init hook asks for it.
+  const engine::Ref<engine::GameObject>& GetGameObject() const {
+    FsmHost* host = Owner.existing();
+    if (host != ownerHostCache_) CacheOwnerGameObject(host);
+    return ownerGameObject_;
+  }
+  std::string GetGameObjectName() const;
+  std::string GetOwnerName() const;
+  std::string GetOwnerNameSafe() const;
+  // The template when there is one, else the owner.
+  engine::Ref<engine::Object> GetOwnerObject() const;
+  FsmHost* GetFsmComponent() const noexcept;
+  // Game-object name, separator, machine name.
+  std::string GetFullName() const;
+  static std::string GetFullLabel(const Fsm* fsm);
+  // Culture-aware comparison of full names for machines; 0 for anything else.
+  int CompareTo(const engine::rt::Object* other) const;
+  // An action's target object: the machine's game object for owner option 0, else the
+  // reference's variable's value; none for no reference.
+  engine::Ref<engine::GameObject> GetOwnerDefaultTarget(const FsmOwnerRef* ownerRef) const;
+
+  std::shared_ptr<FsmFloat> GetFsmFloat(std::string_view name) const;
+  std::shared_ptr<FsmInt> GetFsmInt(std::string_view name) const;
+  std::shared_ptr<FsmBool> GetFsmBool(std::string_view name) const;
+  std::shared_ptr<FsmVector2> GetFsmVector2(std::string_view name) const;
+  std::shared_ptr<FsmVector3> GetFsmVector3(std::string_view name) const;
+  std::shared_ptr<FsmColor> GetFsmColor(std::string_view name) const;
+  std::shared_ptr<FsmRect> GetFsmRect(std::string_view name) const;
+  std::shared_ptr<FsmQuaternion> GetFsmQuaternion(std::string_view name) const;
+  std::shared_ptr<FsmGameObject> GetFsmGameObject(std::string_view name) const;
+  std::shared_ptr<FsmArray> GetFsmArray(std::string_view name) const;
+  std::shared_ptr<FsmEnum> GetFsmEnum(std::string_view name) const;
+  std::shared_ptr<FsmMaterial> GetFsmMaterial(std::string_view name) const;
+  std::shared_ptr<FsmObject> GetFsmObject(std::string_view name) const;
+  std::shared_ptr<FsmString> GetFsmString(std::string_view name) const;
+  std::shared_ptr<FsmTexture> GetFsmTexture(std::string_view name) const;
+
+  void KillDelayedEvents();
+  void ClearDelayedEvents() { KillDelayedEvents(); }
+  // The machine's log, from the log registry on first use.
+  FsmLog* GetMyLog();
+  void Claim(std::string_view claimName);
+  bool Release(std::string_view claimName);
+  // A fresh machine for the owner: one default state, no events, empty variables.
+  void Reset(const FsmHostRef& owner);
+  void ResetKeepName(const FsmHostRef& owner);
+  static std::shared_ptr<Fsm> NewTempFsm();
+  // The machines of the enabled hosts, in list order (binding each one's owner).
+  static std::vector<std::shared_ptr<Fsm>> GetFsmList();
+  static std::vector<std::shared_ptr<Fsm>> GetSortedFsmList();
+  bool GetOptionBit(int bit) const noexcept { return bit >= 0 && bit < 4 && (OptionBits & (1 << bit)) != 0; }
+  void SetOptionBit(int bit, bool value) noexcept;
+
+  // ---- debugger (only when the editor switches it on) ----
+  void DoBreakpoint();
+  void DoBreakError(std::string_view error);
+  void BreakAndClearEntered();
+  // Resumes: enters the active state that a break left pending.
+  void Continue();
+
+  // ---- events ----
+  // To the current event target.
+  void Event(const std::shared_ptr<FsmEvent>& fsmEvent);
+  void Event(std::string_view eventName);
+  // To the target (none: the machine itself).
+  void Event(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent);
+  void Event(const std::shared_ptr<FsmEventTarget>& eventTarget, std::string_view eventName);
+  void SendEventToGameObject(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<FsmEvent>& fsmEvent,
+                             const FsmEventData* eventData, bool sendToChildren, bool excludeSelf);
+  void SendEventToGameObject(const engine::Ref<engine::GameObject>& gameObject, std::string_view eventName,
+                             bool sendToChildren, bool excludeSelf);
+  static void SendEventToFsmOnGameObject(const engine::Ref<engine::GameObject>& gameObject, std::string_view fsmName,
+                                         const std::shared_ptr<FsmEvent>& fsmEvent);
+  static void SendEventToFsmOnGameObject(const engine::Ref<engine::GameObject>& gameObject, std::string_view fsmName,
+                                         std::string_view eventName);
+  void BroadcastEvent(const std::shared_ptr<FsmEvent>& fsmEvent, bool excludeSelf);
+  void BroadcastEvent(std::string_view eventName, bool excludeSelf);
+  // A new delayed event of this machine, appended to DelayedEvents.
+  std::shared_ptr<ludomat::DelayedEvent> DelayedEvent(const std::shared_ptr<FsmEvent>& fsmEvent, float delay);
+  std::shared_ptr<ludomat::DelayedEvent> DelayedEvent(const std::shared_ptr<FsmEventTarget>& eventTarget,
+                                                      const std::shared_ptr<FsmEvent>& fsmEvent, float delay);
+  // This machine handles the event (see the file comment for the switch timing). The
+  // sender is the sender of the given data, or else the executing machine.
+  void ProcessEvent(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData = nullptr);
+  // Takes the transition when its target state exists; the switch is applied at once
+  // unless this machine sent the event (by the current event data's sender).
+  bool DoTransition(const std::shared_ptr<FsmTransition>& transition, bool isGlobal);
+  static void UpdateEventDataSentByInfo();
+  static std::shared_ptr<FsmEventData> GetEventDataSentByInfo();
+  static void SetEventDataSentByInfo(const FsmEventData& eventData);
+
+  // ---- host chain ----
+  std::vector<std::shared_ptr<Fsm>>& GetSubFsmList() noexcept { return SubFsmList; }
+  Fsm* GetSubFsm(std::string_view subFsmName) const;
+  bool IsSubFsm() const noexcept { return Host != nullptr; }
+  // Top of the host chain (this machine without host), cached.
+  Fsm* GetRootFsm();
+  static Fsm* FindRootFsm(const Fsm* fsm);
+  Fsm* GetHost() const noexcept { return Host; }
+  void SetHost(Fsm* host) noexcept { Host = host; }
+
+  // ---- handler flags ----
+  // Setting a flag clears Preprocessed and passes the flag (ORed) up the host chain;
+  // the level-loaded setter clears no Preprocessed, the controller-hit setter reaches
+  // the direct host only.
+#define LUDOMAT_DECLARE_FLAG_SETTER(Flag) void Set##Flag(bool value);
+  LUDOMAT_HANDLER_FLAGS(LUDOMAT_DECLARE_FLAG_SETTER)
+#undef LUDOMAT_DECLARE_FLAG_SETTER
+  // Clears every flag but the mouse and level-loaded ones; marks the chain not
+  // preprocessed.
+  void ResetEventHandlerFlags();
+  // Sets flags on the root machine from the declared built-in events, then does the same
+  // for every sub-machine.
+  void SetHandlerFlagsFromEvents();
+
+ private:
+  friend class ludomat::DelayedEvent;
+  friend class FsmState;
+
+  void UpdateDelayedEvents();
+  void UpdateState(FsmState* state);
+  void DepthCheck(int depthBefore) const;
+  void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent);
+  void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender);
+  bool DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender);
+  bool TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,
+                      const std::shared_ptr<FsmEvent>& fsmEvent, bool isGlobal, Fsm* sender);
+  void SendToGameObject(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<FsmEvent>& fsmEvent,
+                        const FsmEventData* eventData, bool sendToChildren, bool excludeSelf);
+  void MakeFresh(const FsmHostRef& owner, bool keepName);
+  // The executing machine, state and action as the sender of `data`.
+  static void FillSender(FsmEventData& data);
+
+  void CacheOwnerGameObject(FsmHost* host) const;
+
+  // The owner's game object, cached for the per-frame init hooks, and the host it is of.
+  mutable engine::Ref<engine::GameObject> ownerGameObject_;
+  mutable FsmHost* ownerHostCache_ = nullptr;
+  bool sceneLoadedSubscribed_ = false;
+  // UpdateStateChanges is running.
+  bool applyingSwitches_ = false;
+};
+
+}  // namespace ludomat

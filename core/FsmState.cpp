@@ -1,0 +1,206 @@
+#include "core/FsmState.h"
+
+#include <cmath>
+
+#include "core/Fsm.h"
+#include "core/FsmEvent.h"
+#include "core/FsmEventData.h"
+#include "core/FsmStateAction.h"
+#include "core/FsmTime.h"
+#include "core/FsmTransition.h"
+#include "core/MachineTexts.h"
+#include "engine/player/Debug.h"
+#include "engine/player/Time.h"
+
+namespace ludomat {
+
+FsmState::~FsmState() {
+  // Actions may outlive their state (something else holds them): they must not point at
+  // it, and neither may the current event data.
+  for (const auto& action : Actions) {
+    if (action && action->State == this) {
+      action->State = nullptr;
+      action->Fsm = nullptr;
+    }
+  }
+  if (ludomat::Fsm::EventData && ludomat::Fsm::EventData->SentByState == this) ludomat::Fsm::EventData->SentByState = nullptr;
+  if (ludomat::Fsm::BreakAtState == this) ludomat::Fsm::BreakAtState = nullptr;
+}
+
+// ---- passes ---------------------------------------------------------------------------
+
+void FsmState::OnEnter() {
+  const int before = LoopCount++;
+  if (before >= MaxLoopCountReached) MaxLoopCountReached = LoopCount;
+  Active = true;
+  Finished = false;
+  FinishedActions.clear();
+  RealStartTime = FsmClock::RealtimeSinceStartup();
+  StateTime = 0.0f;
+  ActiveActions.clear();
+  if (ActivateActions(0)) CheckAllActionsFinished();
+}
+
+bool FsmState::ActivateActions(int startIndex) {
+  for (int i = startIndex; i < static_cast<int>(GetActions().size()); ++i) {
+    ActiveActionIndex = i;
+    // Held for the hooks: one of them may rebuild or replace the list.
+    std::shared_ptr<FsmStateAction> action = Actions[static_cast<std::size_t>(i)];
+    if (!action) continue;
+    if (action->Enabled) {
+      ActiveActions.push_back(action);
+      ActiveAction = action;
+      action->Active = true;
+      action->Finished = false;
+      action->Init(this);
+      action->Entered = true;
+      action->OnEnter();
+      ludomat::Fsm* fsm = GetFsm();
+      if (fsm != nullptr && fsm->SwitchToState) return false;
+      if (!action->Finished && IsSequence) return false;
+    } else {
+      action->Active = false;
+      action->Finished = true;
+    }
+  }
+  return true;
+}
+
+template <class Hook>
+void FsmState::RunActiveActions(Hook hook) {
+  // The count is read again at every step: a hook may switch the machine and clear or
+  // refill the list. The action list keeps each action alive through its hooks.
+  for (std::size_t i = 0; i < ActiveActions.size(); ++i) {
+    FsmStateAction* action = ActiveActions[i].get();
+    action->Init(this);
+    hook(*action);
+  }
+}
+
+void FsmState::OnUpdate() {
+  if (Finished) return;
+  StateTime += engine::Time::deltaTime();
+  RunActiveActions([](FsmStateAction& action) { action.OnUpdate(); });
+  CheckAllActionsFinished();
+}
+
+void FsmState::OnFixedUpdate() {
+  RunActiveActions([](FsmStateAction& action) { action.OnFixedUpdate(); });
+  CheckAllActionsFinished();
+}
+
+void FsmState::OnLateUpdate() {
+  RunActiveActions([](FsmStateAction& action) { action.OnLateUpdate(); });
+  CheckAllActionsFinished();
+}
+
+void FsmState::OnExit() {
+  Active = false;
+  Finished = false;
+  for (std::size_t i = 0; i < GetActions().size(); ++i) {
+    std::shared_ptr<FsmStateAction> action = Actions[i];
+    if (!action || !action->Entered) continue;
+    ActiveAction = action;
+    action->Init(this);
+    action->OnExit();
+  }
+}
+
+bool FsmState::OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent) {
+  bool lastAnswer = false;
+  // Every active action sees the event; only the last one's answer counts.
+  RunActiveActions([&](FsmStateAction& action) { lastAnswer = action.Event(fsmEvent); });
+  ludomat::Fsm* fsm = GetFsm();
+  return (fsm != nullptr && fsm->SwitchToState) || lastAnswer;
+}
+
+void FsmState::OnGUI() {
+  RunActiveActions([](FsmStateAction& action) { action.OnGUI(); });
+  RemoveFinishedActions();
+}
+
+void FsmState::CheckAllActionsFinished() {
+  if (Finished || !Active) return;
+  ludomat::Fsm* fsm = GetFsm();
+  if (fsm != nullptr && fsm->SwitchToState) return;
+  RemoveFinishedActions();
+  if (!ActiveActions.empty()) return;
+  if (IsSequence) {
+    ++ActiveActionIndex;
+    if (ActiveActionIndex < static_cast<int>(GetActions().size()) && !ActivateActions(ActiveActionIndex)) return;
+  }
+  Finished = true;
+  if (fsm != nullptr && FsmEvent::Finished()) fsm->Event(fsm->EventTarget, FsmEvent::Finished());
+}
+
+void FsmState::FinishAction(FsmStateAction* action) { FinishedActions.push_back(action); }
+
+void FsmState::RemoveFinishedActions() {
+  for (FsmStateAction* finished : FinishedActions) {
+    for (auto it = ActiveActions.begin(); it != ActiveActions.end(); ++it) {
+      if (it->get() == finished) {
+        ActiveActions.erase(it);
+        break;
+      }
+    }
+  }
+  FinishedActions.clear();
+}
+
+// ---- actions --------------------------------------------------------------------------
+
+const FsmState::ActionList& FsmState::GetActions() {
+  if (!actionsBuilt_) {
+    if (Fsm == nullptr) engine::Debug::LogError(texts::kStateWithoutFsm + Name);
+    if (ActionLoader != nullptr) Actions = ActionLoader(*this);
+    actionsBuilt_ = true;
+  }
+  return Actions;
+}
+
+void FsmState::LoadActions() {
+  if (ActionLoader != nullptr) Actions = ActionLoader(*this);
+  actionsBuilt_ = true;
+}
+
+// ---- machine --------------------------------------------------------------------------
+
+void FsmState::ReportMissingFsm() const { engine::Debug::LogError(texts::kStateWithoutFsm + Name); }
+
+void FsmState::SetFsm(ludomat::Fsm* fsm) {
+  if (fsm == nullptr) engine::Debug::LogWarning(texts::kStateSetNoFsm + Name);
+  Fsm = fsm;
+}
+
+void FsmState::SetPosition(const engine::Rect& rect) {
+  if (std::isnan(rect.x) || std::isnan(rect.y)) return;
+  Position = rect;
+}
+
+std::shared_ptr<FsmTransition> FsmState::GetTransition(int index) const {
+  if (index < 0 || index >= static_cast<int>(Transitions.size())) return nullptr;
+  return Transitions[static_cast<std::size_t>(index)];
+}
+
+int FsmState::GetTransitionIndex(const FsmTransition* transition) const {
+  if (transition == nullptr) return -1;
+  for (std::size_t i = 0; i < Transitions.size(); ++i)
+    if (Transitions[i].get() == transition) return static_cast<int>(i);
+  return -1;
+}
+
+int FsmState::GetStateIndex(const FsmState* state) {
+  if (state == nullptr || state->Fsm == nullptr) return -1;
+  const auto& states = state->Fsm->States;
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].get() == state) return static_cast<int>(i);
+  engine::Debug::LogError(texts::kStateNotInFsm + state->Name);
+  return -1;
+}
+
+std::string FsmState::GetFullStateName(const FsmState* state) {
+  if (state == nullptr) return texts::kNoStateName;
+  return ludomat::Fsm::GetFullLabel(state->Fsm) + texts::kFullNameSeparator + state->Name;
+}
+
+}  // namespace ludomat

@@ -1,0 +1,146 @@
+#pragma once
+// FsmState: one node of a machine: an ordered list of actions and the transitions that
+// leave it. Entering the state activates its actions in list order (in a sequence state,
+// one at a time as each finishes); while the state is active the machine's frame steps
+// run the hooks of its active actions; when all of them have finished the state sends
+// FINISHED through the machine's current event target.
+//
+// Passes over the active actions are index loops that read the count again on each step:
+// a hook may send an event that switches the machine inside the pass and clears or
+// refills the lists.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/runtime/Object.h"
+
+namespace ludomat {
+
+class ActionParamData;
+class Fsm;
+class FsmEvent;
+class FsmStateAction;
+class FsmTransition;
+
+class FsmState : public engine::rt::Object {
+ public:
+  using ActionList = std::vector<std::shared_ptr<FsmStateAction>>;
+
+  // The enter pass has run and the exit pass has not.
+  bool Active = false;
+  // All the state's actions have finished in this visit.
+  bool Finished = false;
+  // The action most recently activated by the enter pass or handled by the exit pass:
+  // the executing action of the execution stack.
+  std::shared_ptr<FsmStateAction> ActiveAction;
+  int ActiveActionIndex = 0;
+  // Owning machine (non-owning link; the machine clears it when it goes away).
+  ludomat::Fsm* Fsm = nullptr;
+  std::string Name;
+  std::string Description;
+  std::uint8_t ColorIndex = 0;
+  engine::Rect Position;
+  bool IsBreakpoint = false;
+  bool IsSequence = false;
+  bool AuxFlag = false;
+  std::vector<std::shared_ptr<FsmTransition>> Transitions;
+  // The actions in list order. Built from the stored actions on first use when a loader
+  // is installed (see ActionLoader); otherwise the actions placed here are used as they
+  // are.
+  ActionList Actions;
+  // The serialized actions (the action-parameter store); none until the store layer
+  // gives the state one.
+  std::shared_ptr<ActionParamData> ActionData;
+  ActionList ActiveActions;
+  // Actions that reported finished since the last removal (an action reporting twice is
+  // listed twice); the action list keeps them alive.
+  std::vector<FsmStateAction*> FinishedActions;
+  // Seconds in the state, scaled game time.
+  float StateTime = 0.0f;
+  // Kit-clock time of the last entry.
+  float RealStartTime = 0.0f;
+  // Entries during the current switch-application pass (the machine clears it).
+  int LoopCount = 0;
+  int MaxLoopCountReached = 0;
+
+  // A state of no machine.
+  FsmState() = default;
+  // A state of that machine (no check).
+  explicit FsmState(ludomat::Fsm* fsm) : Fsm(fsm) {}
+  FsmState(const FsmState&) = delete;
+  FsmState& operator=(const FsmState&) = delete;
+  ~FsmState() override;
+
+  // Rebuilds a state's actions from its stored actions. The store layer installs it;
+  // unset, states keep the actions placed in them.
+  using ActionLoaderFn = ActionList (*)(FsmState& state);
+  static inline ActionLoaderFn ActionLoader = nullptr;
+  // What the state's stored actions say about the data version: 2 when the store uses
+  // the version-2 lists, 1 when it holds actions in the byte form only, 0 when it holds
+  // none. The store layer installs it; unset, every state counts as 0.
+  using StoreVersionFn = int (*)(const FsmState& state);
+  static inline StoreVersionFn StoreVersionProbe = nullptr;
+
+  // ---- passes ----
+  void OnEnter();
+  // Activates actions from `startIndex`; true when it reached the end of the list.
+  bool ActivateActions(int startIndex);
+  void OnUpdate();
+  void OnFixedUpdate();
+  void OnLateUpdate();
+  void OnExit();
+  // The state's event pass: true when the event is consumed (a switch is pending, or the
+  // last active action claimed it).
+  bool OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent);
+  // The GUI pass of the active actions (each after its init hook); no switch test.
+  void OnGUI();
+  void CheckAllActionsFinished();
+  // Called by an action's Finish: appends it to the finished list.
+  void FinishAction(FsmStateAction* action);
+  // Removes each finished action from the active list (one occurrence per report).
+  void RemoveFinishedActions();
+
+  // ---- actions ----
+  // The action list, built on first use (an engine error first when the state has no
+  // machine).
+  const ActionList& GetActions();
+  // Rebuilds the list from the stored actions when a loader is installed.
+  void LoadActions();
+  const ActionList& GetActiveActions() const noexcept { return ActiveActions; }
+  const std::vector<FsmStateAction*>& GetFinishedActions() const noexcept { return FinishedActions; }
+
+  // ---- machine ----
+  // The machine; an engine error naming the state when it has none.
+  ludomat::Fsm* GetFsm() const {
+    if (Fsm == nullptr) ReportMissingFsm();
+    return Fsm;
+  }
+  // A missing machine writes an engine warning naming the state.
+  void SetFsm(ludomat::Fsm* fsm);
+  bool HasFsm() const noexcept { return Fsm != nullptr; }
+
+  // Stores the rectangle unless its x or y is not a number.
+  void SetPosition(const engine::Rect& rect);
+  // None for an index outside the list.
+  std::shared_ptr<FsmTransition> GetTransition(int index) const;
+  // -1 for none or a transition (by identity) not in the list.
+  int GetTransitionIndex(const FsmTransition* transition) const;
+  // Index (by identity) in the machine's states; -1 without machine, -1 and an engine
+  // error when the machine does not hold it.
+  static int GetStateIndex(const FsmState* state);
+  // Machine label, separator, state name; a fixed text for none.
+  static std::string GetFullStateName(const FsmState* state);
+  void ResetLoopCount() noexcept { LoopCount = 0; }
+
+ private:
+  template <class Hook>
+  void RunActiveActions(Hook hook);
+  void ReportMissingFsm() const;
+
+  bool actionsBuilt_ = false;
+};
+
+}  // namespace ludomat

@@ -1,0 +1,77 @@
+// The action base's services: finishing, target objects, coroutines run through the host
+// with the machine on the execution stack.
+
+#include <gtest/gtest.h>
+
+#include "core/FsmExecutionStack.h"
+#include "core/FsmOwnerRef.h"
+#include "engine/player/IEnumerator.h"
+#include "engine/player/YieldInstruction.h"
+#include "tests/core/support/MachineTest.h"
+
+namespace ludomat::testing {
+namespace {
+
+class FsmStateActionTest : public MachineTest {};
+
+TEST_F(FsmStateActionTest, SetFinishedClearsActiveOnlyWhenTrue) {
+  RecordingAction action;
+  action.Active = true;
+  action.SetFinished(false);
+  EXPECT_TRUE(action.Active);
+  action.SetFinished(true);
+  EXPECT_FALSE(action.Active);
+  EXPECT_TRUE(action.Finished);
+  EXPECT_TRUE(action.Enabled);
+  EXPECT_TRUE(action.IsOpen);
+  EXPECT_EQ(action.ErrorCheck(), "");
+  EXPECT_EQ(action.AutoName(), "");
+}
+
+TEST_F(FsmStateActionTest, OwnerDefaultTargetResolvesOwnerOrVariable) {
+  auto fsm = NewFsm();
+  auto host = Host(fsm, "Owner");
+  auto other = engine::GameObject::Create("Other");
+  FsmOwnerRef ref;
+  EXPECT_EQ(fsm->GetOwnerDefaultTarget(nullptr), nullptr);
+  EXPECT_EQ(fsm->GetOwnerDefaultTarget(&ref), host->gameObject());
+  ref.GameObject->Value = other;
+  for (int option : {1, 2}) {
+    ref.OwnerOption = option;
+    EXPECT_EQ(fsm->GetOwnerDefaultTarget(&ref), other) << option;
+  }
+  // A sub-machine shares its host machine's owner, and so its game object.
+  Fsm sub;
+  sub.Host = fsm.get();
+  sub.Owner = fsm->Owner;
+  ref.OwnerOption = 0;
+  EXPECT_EQ(sub.GetOwnerDefaultTarget(&ref), host->gameObject());
+}
+
+engine::IEnumeratorTask Steps(std::vector<Fsm*>* seen) {
+  seen->push_back(FsmCallStack::GetExecutingFsm());
+  co_yield nullptr;
+  seen->push_back(FsmCallStack::GetExecutingFsm());
+}
+
+TEST_F(FsmStateActionTest, CoroutineStepsRunWithTheMachineOnTheStack) {
+  std::vector<Fsm*> seen;
+  std::shared_ptr<engine::Coroutine> coroutine;
+  auto fsm = NewFsm();
+  auto a = Act("a");
+  a->onEnter = [&](RecordingAction& self) { coroutine = self.StartCoroutine(Steps(&seen)); };
+  AddState(*fsm, "S1", {a});
+  Host(fsm);
+  Frame();  // the first step runs inside StartCoroutine, the second after the next update
+  Frame();
+  EXPECT_EQ(seen, (std::vector<Fsm*>{fsm.get(), fsm.get()}));
+  ASSERT_NE(coroutine, nullptr);
+  EXPECT_TRUE(coroutine->isDone());
+  EXPECT_EQ(FsmCallStack::GetCount(), 0);
+  // Without a host there is nothing to run it on.
+  RecordingAction loose;
+  EXPECT_EQ(loose.StartCoroutine(Steps(&seen)), nullptr);
+}
+
+}  // namespace
+}  // namespace ludomat::testing
