@@ -8,6 +8,7 @@
 #include "core/FsmObject.h"
 #include "core/FsmVariableSet.h"
 #include "core/LudomatGlobals.h"
+#include "core/ParameterTypes.h"
 #include "core/SimpleVariables.h"
 #include "core/VariableType.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -124,6 +125,8 @@ void RegisterCoreTypes(engine::rt::TypeRegistry& reg) {
       .base<engine::ScriptableObject>()
       .field("Variables", &LudomatGlobals::Variables)
       .field("Events", &LudomatGlobals::Events);
+
+  RegisterParameterTypes(reg);
 }
 
 void ResetCoreStatics() {

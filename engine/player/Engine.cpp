@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gui/GuiSystem.h"
 #include "engine/player/Application.h"
 #include "engine/player/CoroutineScheduler.h"
 #include "engine/player/Debug.h"
@@ -46,6 +47,7 @@ void Engine::Reset() {
   Screen::Reset();
   Debug::Reset();
   rt::TypeRegistry::Reset();
+  GuiSystem::Reset();  // GUI, input, cursor, draw list, shared textures
   const auto hooks = ResetHooks();
   for (const auto& hook : hooks) hook.run();
 }

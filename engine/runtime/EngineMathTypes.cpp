@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
@@ -148,6 +149,14 @@ void RegisterEngineMathTypes(TypeRegistry& reg) {
       .value("Default", WrapMode::Default)
       .value("ClampForever", WrapMode::ClampForever)
       .value("Clamp", WrapMode::Clamp);
+
+  // The engine's curve is reached through its properties; its keys and wrap modes are
+  // its own state.
+  reg.type<AnimationCurve>("UnityEngine", "AnimationCurve")
+      .property("keys", [](const AnimationCurve& c) { return c.keys(); }, &AnimationCurve::setKeys)
+      .property("length", &AnimationCurve::length)
+      .property("preWrapMode", &AnimationCurve::preWrapMode, &AnimationCurve::setPreWrapMode)
+      .property("postWrapMode", &AnimationCurve::postWrapMode, &AnimationCurve::setPostWrapMode);
 }
 
 }  // namespace engine::rt

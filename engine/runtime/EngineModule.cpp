@@ -10,6 +10,8 @@ void RegisterEngineModule(TypeRegistry& reg) {
   reg.BeginModule("UnityEngine", "UnityEngine, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
   RegisterEngineMathTypes(reg);
   RegisterEngineSceneTypes(reg);
+  RegisterEnginePhysicsTypes(reg);
+  RegisterEngineRenderTypes(reg);
 }
 
 }  // namespace engine::rt

@@ -14,4 +14,11 @@ void RegisterEngineMathTypes(TypeRegistry& reg);
 // TextAsset and their enumerations.
 void RegisterEngineSceneTypes(TypeRegistry& reg);
 
+// Colliders, physics materials, LayerMask, RaycastHit, the contact message classes and
+// their 2D counterparts.
+void RegisterEnginePhysicsTypes(TypeRegistry& reg);
+
+// Camera and the texture, camera, cursor and touch enumerations.
+void RegisterEngineRenderTypes(TypeRegistry& reg);
+
 }  // namespace engine::rt

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/AnimationCurve.h"
+
 #include <map>
 
 #include "engine/runtime/Module.h"
@@ -47,7 +49,10 @@ struct Expectation {
 };
 
 TEST_F(TypeLayoutCheckTest, EveryEngineModuleTypeIsFullyRegistered) {
-  const std::map<std::string, Expectation, std::less<>> expectations = {};
+  const std::map<std::string, Expectation, std::less<>> expectations = {
+      // Keys and wrap modes are reached through properties, as the engine's curve has them.
+      {"UnityEngine.AnimationCurve", {sizeof(engine::AnimationCurve)}},
+  };
   rt::TypeRegistry::Reset();
   const rt::Module* engineModule = reg().FindModule("UnityEngine");
   ASSERT_NE(engineModule, nullptr);

@@ -1,0 +1,32 @@
+#include "core/VariableOverride.h"
+
+#include <string>
+
+#include "core/FsmVariable.h"
+#include "core/FsmVariableSet.h"
+#include "core/NamedVariable.h"
+
+namespace ludomat {
+
+VariableOverride::VariableOverride() = default;
+VariableOverride::~VariableOverride() = default;
+
+VariableOverride::VariableOverride(const std::shared_ptr<NamedVariable>& variable)
+    : Variable(variable),
+      FsmVar(variable ? std::make_shared<FsmVariable>(*variable) : std::make_shared<FsmVariable>()) {}
+
+VariableOverride::VariableOverride(const VariableOverride& source)
+    : engine::rt::Object(),
+      Variable(source.Variable ? std::make_shared<NamedVariable>(source.Variable->Name) : nullptr),
+      FsmVar(source.FsmVar ? std::make_shared<FsmVariable>(*source.FsmVar) : nullptr),
+      OverrideFlag(source.OverrideFlag) {}
+
+void VariableOverride::ApplyTo(const FsmVariableSet* variables) {
+  // The set's own variables only: a template override never reaches a global variable of
+  // the same name.
+  const std::string name = Variable ? Variable->Name : std::string();
+  Variable = variables != nullptr ? variables->FindOwnVariable(name) : nullptr;
+  if (FsmVar) FsmVar->ApplyValueTo(Variable.get());
+}
+
+}  // namespace ludomat

@@ -1,0 +1,80 @@
+#pragma once
+// engine::PhysicsWorld: one physics-engine world and the colliders in it. Scenes share the
+// default world, as the engine's scenes share its default physics scene; a scene may be
+// given a world of its own (CreateLocal), whose colliders the Physics statics do not see.
+// The world is a collision world now, laid out so that rigid bodies, joints and contact
+// reports join it as a dynamics world (Step runs in the player's fixed steps).
+//
+// Poses are synchronised lazily: a collider's pose is recomputed only when its transform
+// or a parent's local values differ from those it was last computed from.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Collider;
+
+// Which colliders a query reports: the layer mask and whether triggers count.
+struct QueryFilter {
+  int layerMask = -1;
+  bool hitTriggers = true;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  static PhysicsWorld& Default();
+  // The world of a scene: its own when it was given one, else the default.
+  static PhysicsWorld& ForScene(int sceneHandle);
+  // Gives a scene a world of its own; its live colliders move there at the next
+  // synchronisation. Returns the existing one when it has one.
+  static PhysicsWorld& CreateLocal(Scene scene);
+  // Synchronises every world.
+  static void SyncAll();
+  // Drops every world and the physics settings (Engine::Reset).
+  static void ResetAll();
+
+  std::size_t colliderCount() const noexcept;
+  // Brings every collider's pose and shape up to date.
+  void SyncTransforms();
+  // One fixed step: synchronisation now; the dynamics later.
+  void Step(float deltaTime);
+
+  // The nearest hit of a sphere of `radius` (0: a ray) cast from `origin` along the unit
+  // `direction` within `maxDistance`. Colliders the cast starts inside are not hit.
+  bool Cast(const Vector3& origin, const Vector3& direction, float radius, float maxDistance,
+            const QueryFilter& filter, RaycastHit& hit);
+  // Every hit of the cast, nearest first (ties in the order the colliders joined).
+  void CastAll(const Vector3& origin, const Vector3& direction, float radius, float maxDistance,
+               const QueryFilter& filter, std::vector<RaycastHit>& hits);
+  // Colliders touching or inside the sphere, in the order they joined the world.
+  void OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
+                     std::vector<Ref<Collider>>& out);
+  bool CheckSphere(const Vector3& center, float radius, const QueryFilter& filter);
+
+  // ---- engine internals: colliders join and leave ----
+  void Add(Collider& collider);
+  static void Remove(Collider& collider);
+  // Brings one collider up to date (its own queries and bounds).
+  static void Sync(Collider& collider);
+
+ private:
+  struct Impl;
+  template <class Visit>
+  void VisitCast(const Vector3& origin, const Vector3& direction, float radius, float maxDistance,
+                 const QueryFilter& filter, Visit&& visit);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
