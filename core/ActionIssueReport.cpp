@@ -7,7 +7,7 @@
 #include "core/FsmStateAction.h"
 #include "core/LudomatGlobals.h"
 #include "core/MachineDetail.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/scene/Object.h"
 

@@ -21,7 +21,7 @@
 #include "core/FsmVariableSet.h"
 #include "core/LudomatGlobals.h"
 #include "core/MachineDetail.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "core/VariableWarning.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/Member.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Fsm.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Time.h"
 #include "engine/runtime/Exceptions.h"

@@ -5,7 +5,7 @@
 #include "core/Fsm.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/Type.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Fsm.h"
 #include "core/FsmState.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 
 namespace ludomat {
 

@@ -3,7 +3,7 @@
 #include "core/Fsm.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/runtime/Type.h"
 #include "engine/scene/Object.h"
 

@@ -15,7 +15,7 @@
 #include "core/FsmTransition.h"
 #include "core/FsmVariableSet.h"
 #include "core/MachineDetail.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Application.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Time.h"

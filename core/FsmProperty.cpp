@@ -9,7 +9,7 @@
 #include "core/CoreTypeLookup.h"
 #include "core/FsmVariable.h"
 #include "core/ParameterCopy.h"
-#include "core/ParameterTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/runtime/Array.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Exceptions.h"

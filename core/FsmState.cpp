@@ -8,7 +8,7 @@
 #include "core/FsmStateAction.h"
 #include "core/FsmTime.h"
 #include "core/FsmTransition.h"
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Time.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/MachineTexts.h"
+#include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Time.h"
 #include "engine/runtime/Text.h"

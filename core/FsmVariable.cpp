@@ -7,7 +7,6 @@
 #include "core/FsmArray.h"
 #include "core/FsmEnum.h"
 #include "core/FsmObject.h"
-#include "core/ParameterTexts.h"
 #include "core/SimpleVariables.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/Array.h"

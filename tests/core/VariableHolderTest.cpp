@@ -16,7 +16,6 @@
 #include "core/FsmObject.h"
 #include "core/FsmVariable.h"
 #include "core/FsmVariableSet.h"
-#include "core/ParameterTexts.h"
 #include "core/SimpleVariables.h"
 #include "core/VariableOverride.h"
 #include "engine/player/Debug.h"
