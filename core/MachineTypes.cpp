@@ -15,6 +15,7 @@
 #include "core/FsmTransition.h"
 #include "core/FsmVariableSet.h"
 #include "engine/runtime/TypeBuilder.h"
+#include "hosting/ActionParamData.h"
 
 namespace ludomat {
 
@@ -73,7 +74,7 @@ void RegisterMachineTypes(engine::rt::TypeRegistry& reg) {
       .field("AuxFlag", &FsmState::AuxFlag)
       .field("Transitions", &FsmState::Transitions)
       .field("Actions", &FsmState::Actions).nonPublic()
-      // ActionData (the action-parameter store) is registered here by the store layer.
+      .field("ActionData", &FsmState::ActionData)
       .field("ActiveActions", &FsmState::ActiveActions).nonPublic()
       .field("StateTime", &FsmState::StateTime).nonPublic()
       .field("RealStartTime", &FsmState::RealStartTime).nonPublic()

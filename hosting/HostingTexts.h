@@ -34,4 +34,19 @@ inline constexpr std::string_view kMemberParameterName = "member";
 inline constexpr std::string_view kNoTargetType = "(any object)";
 inline constexpr std::string_view kNoTargetFields = "(no fields)";
 
+// --- action store ------------------------------------------------------------------------
+// Registered name of the action-parameter store.
+inline constexpr std::string_view kActionDataTypeName = "ActionData";
+// Put after each field's type name in the text a class's layout hash is computed from.
+// Stored hashes depend on it: it never changes.
+inline constexpr std::string_view kLayoutHashSeparator = ";";
+// A checked read of stored byte data that does not fit the bytes.
+inline constexpr std::string_view kByteRangeError = "The position or size is outside the stored byte data.";
+// A kind number outside -1..14 given to the byte converter's kind utilities.
+inline constexpr std::string_view kVariableKindError = "The variable kind is not one of the known kinds.";
+// Logged by the writer for a field whose type the store cannot hold, before the type's name.
+inline constexpr std::string_view kUnhandledFieldType = "Action parameter type is not stored: ";
+// A checked access to a store list that is absent or too short.
+inline constexpr std::string_view kStoreListError = "The stored position is outside its list: ";
+
 }  // namespace ludomat::texts

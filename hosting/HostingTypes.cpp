@@ -3,6 +3,7 @@
 
 #include "engine/runtime/TypeBuilder.h"
 #include "hosting/ActionCategory.h"
+#include "hosting/ActionParamData.h"
 #include "hosting/DesignerAttributes.h"
 #include "hosting/HostingTexts.h"
 #include "hosting/KitModule.h"
@@ -122,6 +123,9 @@ void RegisterHostingTypes(engine::rt::TypeRegistry& reg) {
       .field("value", &ParamExtraValueAttribute::value_).nonPublic()
       .property("Value", &ParamExtraValueAttribute::Value);
   Attribute<ParamExtraMarkerAttribute>(reg, "ParamExtraMarkerAttribute");
+
+  // The action-parameter store and its kind codes.
+  RegisterActionDataTypes(reg);
 }
 
 }  // namespace ludomat

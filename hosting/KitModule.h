@@ -12,7 +12,8 @@ namespace ludomat {
 // Starts the kit module and registers its types, group by group, in a fixed order: the
 // core types (variables, events, globals), then the hosting types.
 void RegisterKitModule(engine::rt::TypeRegistry& reg);
-// The hosting types: the designer attributes, ActionCategory and ParamEditorHint.
+// The hosting types: the designer attributes, ActionCategory, ParamEditorHint and the
+// action-parameter store.
 void RegisterHostingTypes(engine::rt::TypeRegistry& reg);
 // Installs the program's modules (engine, then kit) in the registry and resets it; every
 // later TypeRegistry::Reset registers them again. It also makes every engine reset clear the

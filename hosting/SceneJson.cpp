@@ -100,7 +100,8 @@ void SceneJsonReader::Fail(std::string_view path, std::string_view message) cons
 json SceneJsonReader::Parse(std::string_view jsonText) const {
   try {
     return json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers beyond the range of a double alike.
     Fail({}, e.what());
   }
 }
@@ -181,7 +182,12 @@ rt::Box SceneJsonReader::ReadValue(const json& value, const rt::Type& declared, 
     } else {
       expected("a number");
     }
-    return &declared == core.Single ? rt::Box(static_cast<float>(d)) : rt::Box(d);
+    if (&declared != core.Single) return rt::Box(d);
+    // Beyond the midpoint between the largest float and the next power of two a value
+    // would round to infinity: the file asks for a float that does not exist.
+    static const double kFloatLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (std::isfinite(d) && std::fabs(d) >= kFloatLimit) expected("a number in the range of a float");
+    return rt::Box(static_cast<float>(d));
   }
   if (declared.IsPrimitive() && &declared != core.Char) {
     if (!value.is_number_integer()) expected("an integer");

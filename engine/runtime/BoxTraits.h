@@ -324,6 +324,28 @@ struct BoxTraits<std::vector<T, A>> {
   }
 };
 
+// A list that may not exist (a field that tells an absent list from an empty one): an
+// absent list boxes as none and none unboxes as an absent list; a present list is an array
+// of T, as std::vector<T> is.
+template <class T, class A>
+struct BoxTraits<std::optional<std::vector<T, A>>> {
+  using List = std::vector<T, A>;
+  static const Type* StaticType() { return BoxTraits<List>::StaticType(); }
+  static Box ToBox(const std::optional<List>& value) {
+    return value.has_value() ? BoxTraits<List>::ToBox(*value) : Box();
+  }
+  static bool FromBox(const Box& box, std::optional<List>& out, Conversion conversion) {
+    if (box.IsNone()) {
+      out.reset();
+      return true;
+    }
+    List items;
+    if (!BoxTraits<List>::FromBox(box, items, conversion)) return false;
+    out = std::move(items);
+    return true;
+  }
+};
+
 // The runtime type of C++ type T: the declared type of a field or parameter of type T,
 // the registered type of a class (T = FsmFloat as well as std::shared_ptr<FsmFloat>), and
 // System.Void for void. Null when T is not registered.

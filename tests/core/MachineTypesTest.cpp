@@ -35,7 +35,7 @@ TEST_F(MachineTypesTest, RegistersWithoutProblemsAndWithScenePublicFieldsInOrder
   EXPECT_EQ(PublicFields("Ludomat.FsmOwnerRef"), (std::vector<std::string>{"OwnerOption", "GameObject"}));
   EXPECT_EQ(PublicFields("Ludomat.FsmState"),
             (std::vector<std::string>{"Name", "Description", "ColorIndex", "Position", "IsBreakpoint", "IsSequence",
-                                      "AuxFlag", "Transitions"}));
+                                      "AuxFlag", "Transitions", "ActionData"}));
   EXPECT_EQ(PublicFields("Ludomat.FsmStateAction"), std::vector<std::string>{});
   const auto fsmFields = PublicFields("Ludomat.Fsm");
   ASSERT_GE(fsmFields.size(), 8u);
@@ -59,7 +59,7 @@ TEST_F(MachineTypesTest, RegisteredFieldsCoverTheClasses) {
       {"Ludomat.FsmEventTarget", 0},
       {"Ludomat.FsmTransition", 0},
       {"Ludomat.FsmStateAction", 16},  // State, Fsm
-      {"Ludomat.FsmState", 56},        // Fsm, ActionData (the store layer's), FinishedActions, the built mark
+      {"Ludomat.FsmState", 40},        // Fsm, FinishedActions, the built mark
       {"Ludomat.Fsm", 140},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, two marks
       {"Ludomat.FsmHost", 16},  // the machine, which the host class registers
   };

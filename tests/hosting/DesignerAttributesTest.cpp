@@ -155,7 +155,7 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmEnum", {48}},         // the enumeration value and type resolved on first read
       {"Ludomat.FsmArray", {24, false}},  // the object type and the boxed items built on first use
       {"Ludomat.FsmStateAction", {16}},   // back-pointers to the state and the machine
-      {"Ludomat.FsmState", {56}},         // the machine back-pointer and the action passes' lists
+      {"Ludomat.FsmState", {40}},         // the machine back-pointer and the action passes' lists
       {"Ludomat.Fsm", {140}},             // caches and back-pointers of the running machine
       {"Ludomat.FsmHost", {16}},          // the host list link
   };

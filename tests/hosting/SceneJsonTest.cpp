@@ -246,6 +246,7 @@ TEST_F(SceneJsonTest, ErrorsNameTheFileTheObjectAndTheProblem) {
       {R"("owner": {"$ref": 99})", {"owner", "99"}},
       {R"("owner": {"$asset": "Nothing"})", {"owner", "Nothing"}},
       {R"("onDone": 3)", {"onDone", "event name"}},
+      {R"("speed": 1e39)", {"speed", "range of a float"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
@@ -256,6 +257,8 @@ TEST_F(SceneJsonTest, ErrorsNameTheFileTheObjectAndTheProblem) {
   // A syntax error and a document without a class name the file as well.
   const SceneJsonReader reader("broken.json");
   EXPECT_THROW(reader.ReadAsset("{\"$type\": "), SceneJsonError);
+  // A number beyond the range of a double is an error of the file, not an escaping exception.
+  EXPECT_THROW(reader.ReadAsset(R"({"$type": "Ludomat.Tests.Sample", "speed": 1e400})"), SceneJsonError);
   try {
     reader.ReadAsset(R"({"Name": 1})");
     FAIL();
