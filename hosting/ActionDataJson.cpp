@@ -30,6 +30,7 @@
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJson.h"
 #include "hosting/SceneJsonWriter.h"
+#include "hosting/JsonPath.h"
 
 namespace ludomat {
 
@@ -39,21 +40,8 @@ using D = ActionParamData;
 
 namespace {
 
-std::string Join(std::string_view path, std::string_view key) {
-  if (path.empty()) return std::string(key);
-  std::string out(path);
-  out += '.';
-  out += key;
-  return out;
-}
-
-std::string Index(std::string_view path, std::size_t i) {
-  std::string out(path);
-  out += '[';
-  out += std::to_string(i);
-  out += ']';
-  return out;
-}
+using json_path::Index;
+using json_path::Join;
 
 template <class T>
 struct Optional : std::false_type {};

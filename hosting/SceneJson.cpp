@@ -23,6 +23,7 @@
 #include "engine/scene/Resources.h"
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJsonAsset.h"
+#include "hosting/JsonPath.h"
 
 namespace ludomat {
 
@@ -31,21 +32,8 @@ using json = nlohmann::json;
 
 namespace {
 
-std::string Join(std::string_view path, std::string_view key) {
-  if (path.empty()) return std::string(key);
-  std::string out(path);
-  out += '.';
-  out += key;
-  return out;
-}
-
-std::string Index(std::string_view path, std::size_t i) {
-  std::string out(path);
-  out += '[';
-  out += std::to_string(i);
-  out += ']';
-  return out;
-}
+using json_path::Index;
+using json_path::Join;
 
 bool HasKey(const json& object, const char* key) { return object.is_object() && object.contains(key); }
 

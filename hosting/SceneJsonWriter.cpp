@@ -16,6 +16,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Object.h"
 #include "hosting/SceneJson.h"
+#include "hosting/JsonPath.h"
 
 namespace ludomat {
 
@@ -24,21 +25,8 @@ using json = nlohmann::json;
 
 namespace {
 
-std::string Join(std::string_view path, std::string_view key) {
-  if (path.empty()) return std::string(key);
-  std::string out(path);
-  out += '.';
-  out += key;
-  return out;
-}
-
-std::string Index(std::string_view path, std::size_t i) {
-  std::string out(path);
-  out += '[';
-  out += std::to_string(i);
-  out += ']';
-  return out;
-}
+using json_path::Index;
+using json_path::Join;
 
 json NonFinite(double value) {
   if (std::isnan(value)) return "NaN";

@@ -1,5 +1,7 @@
 #include "engine/gui/GUI.h"
 
+#include "engine/runtime/Text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -147,23 +149,6 @@ std::size_t CodePoints(const std::string& text) {
   return n;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string DoTextField(const Rect& position, const std::string& text, int maxLength, const GUIStyle& style,
                         bool multiline, char32_t mask) {
@@ -196,7 +181,7 @@ std::string DoTextField(const Rect& position, const std::string& text, int maxLe
           if (multiline && (maxLength <= 0 || CodePoints(value) < static_cast<std::size_t>(maxLength))) value += '\n';
           e->Use();
         } else if (e->character() >= 32 && e->character() != 127) {
-          if (maxLength <= 0 || CodePoints(value) < static_cast<std::size_t>(maxLength)) AppendUtf8(value, e->character());
+          if (maxLength <= 0 || CodePoints(value) < static_cast<std::size_t>(maxLength)) rt::AppendUtf8(value, e->character());
           e->Use();
         }
         break;
@@ -209,7 +194,7 @@ std::string DoTextField(const Rect& position, const std::string& text, int maxLe
     std::string shown = value;
     if (mask != 0) {
       shown.clear();
-      for (std::size_t i = 0, n = CodePoints(value); i < n; ++i) AppendUtf8(shown, mask);
+      for (std::size_t i = 0, n = CodePoints(value); i < n; ++i) rt::AppendUtf8(shown, mask);
     }
     style.Draw(position, GUIContent(shown), id, false);
   }

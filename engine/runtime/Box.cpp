@@ -68,19 +68,6 @@ std::int32_t HashString(const std::string& s) {
   return static_cast<std::int32_t>(h);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // A signed integer of `byteSize` bytes in the runtime's text form.
 std::string FormatInteger(std::int64_t value, int byteSize, std::string_view format) {
   std::string out;

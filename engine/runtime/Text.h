@@ -160,5 +160,7 @@ std::string SanitizeUtf8(std::string_view bytes);
 // UTF-8 to UTF-16 code units and back (bad input becomes U+FFFD as above).
 std::u16string ToUtf16(std::string_view s);
 std::string FromUtf16(std::u16string_view s);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace engine::rt
