@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gui/GUIUtility.h"
 #include "engine/player/Application.h"
 #include "engine/player/CoroutineScheduler.h"
 #include "engine/player/Debug.h"
@@ -179,7 +180,13 @@ void Player::RunHooks(PlayerPhase phase) {
 // ---- messages ----
 
 void Player::DispatchOnGUI() {
-  DispatchLive(true, [](MonoBehaviour& b) { b.OnGUI(); });
+  DispatchLive(true, [](MonoBehaviour& b) {
+    try {
+      b.OnGUI();
+    } catch (const ExitGUIException&) {
+      // GUIUtility.ExitGUI leaves the behaviour's GUI code for this event; not an error.
+    }
+  });
 }
 
 void Player::SendApplicationFocus(bool hasFocus) {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/gui/GUIUtility.h"
 #include "engine/player/Application.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Player.h"
@@ -174,6 +175,25 @@ TEST_F(PlayerLoopTest, ExceptionInOneUpdateIsLoggedAndTheNextBehaviourStillUpdat
                                                    "[Exception] logic_error: late"));
   EXPECT_TRUE(log->entries()[0].context == thrower);
   EXPECT_EQ(log->entries()[0].frame, 0);
+}
+
+class LeavesGui : public engine::MonoBehaviour {
+ public:
+  void OnGUI() override {
+    Journal::Note("gui");
+    engine::GUIUtility::ExitGUI();
+  }
+};
+
+TEST_F(PlayerLoopTest, ExitGuiEndsTheGuiCodeWithoutAnError) {
+  auto log = engine::Debug::Record();
+  GameObject::Create("gui")->AddComponent<LeavesGui>();
+  Journal::Take();
+
+  Player::Step();
+
+  EXPECT_THAT(Journal::Take(), ::testing::ElementsAre("gui"));
+  EXPECT_TRUE(log->lines().empty());
 }
 
 class ThrowsInAwake : public engine::MonoBehaviour {
