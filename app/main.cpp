@@ -1,83 +1,202 @@
-// The smoke program: a tiny scene built in code (a spinning parent with a moving child
-// and a coroutine that logs a heartbeat), run for 120 frames of the simulated clock.
-// Its output is the same on every run.
+// ludomat: runs a scene file. Loads the scene (objects, components, machines), runs it
+// for a number of frames on the simulated clock and prints the engine log as it goes;
+// with --trace also each machine's state changes per frame. The output is the same on
+// every run.
+//
+//   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--save OUT]
+//   ludomat --help | --version
+//
+// Exit codes: 0 success, 1 the scene failed to load (or could not be saved), 2 bad
+// arguments.
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "engine/math/Vector3.h"
+#include "app/RunnerSetup.h"
+#include "core/Fsm.h"
+#include "core/FsmHost.h"
+#include "core/FsmState.h"
+#include "engine/player/Application.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
 #include "engine/player/Time.h"
-#include "engine/player/YieldInstruction.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/MonoBehaviour.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "hosting/SceneFile.h"
 
 namespace {
 
-using namespace engine;
+constexpr const char* kVersion = "0.1.0";
 
-std::string Text(const Vector3& v) {
-  // Two decimals; no "-0.00".
-  auto clean = [](float f) { return std::fabs(f) < 0.005f ? 0.0f : f; };
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", clean(v.x), clean(v.y), clean(v.z));
-  return buffer;
+constexpr const char* kUsage =
+    "Usage: ludomat run SCENE [options]\n"
+    "       ludomat --help | --version\n"
+    "\n"
+    "Loads the scene file SCENE, runs it on the simulated clock and prints the engine log.\n"
+    "\n"
+    "Options:\n"
+    "  --frames N       frames to run (default: until the application quits, at most 600);\n"
+    "                   0 loads the scene and rebuilds its machines only (a data check)\n"
+    "  --fps F          target frame rate (default 60)\n"
+    "  --resources DIR  resources folder (default: \"resources\" beside the scene file)\n"
+    "  --trace          also print each machine's state changes, frame by frame\n"
+    "  --save OUT       write the loaded scene back to OUT in stored form\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n"
+    "\n"
+    "Exit codes: 0 success, 1 the scene failed to load, 2 bad arguments.\n";
+
+struct Options {
+  std::string scene;
+  int frames = 600;
+  bool framesGiven = false;
+  int fps = 60;
+  std::string resources;
+  std::string save;
+  bool trace = false;
+};
+
+int BadArguments(const std::string& message) {
+  std::fprintf(stderr, "ludomat: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
 }
 
-// Turns its object about the world's up axis and logs a heartbeat every second.
-class Spinner : public MonoBehaviour {
- public:
-  float degreesPerSecond = 45.0f;
+bool ParseInt(std::string_view text, int min, int max, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max) return false;
+  out = value;
+  return true;
+}
 
-  void Start() override { StartCoroutine(Heartbeat()); }
-  void Update() override { transform()->Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World); }
+// Each machine's active state as last seen; prints the ones that changed.
+class StateTrace {
+ public:
+  void Print(int frame) {
+    for (const auto& host : ludomat::FsmHost::FsmList()) {
+      if (!host) continue;
+      ludomat::Fsm* machine = host.ptr()->FsmPtr();
+      if (machine == nullptr) continue;
+      const std::string key = host.ptr()->gameObject()->name() + "/" + machine->Name;
+      ludomat::FsmState* state = machine->ActiveState.get();
+      const std::string now = state != nullptr ? state->Name : std::string("(none)");
+      auto [it, added] = last_.try_emplace(host.ptr(), now);
+      if (!added && it->second == now) continue;
+      const std::string before = added ? std::string("(start)") : it->second;
+      it->second = now;
+      std::printf("[Trace] frame %d: %s: %s -> %s\n", frame, key.c_str(), before.c_str(), now.c_str());
+    }
+    std::fflush(stdout);
+  }
 
  private:
-  IEnumeratorTask Heartbeat() {
-    for (int beat = 1;; ++beat) {
-      co_yield WaitForSeconds(1.0f);
-      char line[96];
-      std::snprintf(line, sizeof line, "heartbeat %d at frame %d (t = %.2f s)", beat, Time::frameCount(),
-                    Time::time());
-      Debug::Log(line, RefTo(this));
-    }
-  }
+  std::map<const void*, std::string> last_;
 };
 
-// Moves its object along its own forward axis.
-class Mover : public MonoBehaviour {
- public:
-  float speed = 0.5f;
-  void Update() override { transform()->Translate(Vector3::forward() * (speed * Time::deltaTime())); }
-};
+int Run(const Options& options) {
+  ludomat::app::SetUpRunner();
+  engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
+  engine::Application::setTargetFrameRate(options.fps);
+
+  std::string resources = options.resources;
+  if (resources.empty()) {
+    const auto beside = std::filesystem::path(options.scene).parent_path() / "resources";
+    if (std::filesystem::is_directory(beside)) resources = beside.string();
+  }
+  if (!resources.empty()) engine::Resources::setRoot(resources);
+
+  const std::string path = options.scene;
+  ludomat::InstallSceneFileLoader([path](const engine::SceneLoadRequest&) { return path; });
+  std::string name = ludomat::SceneFile::ReadSceneName(path);
+  if (name.empty()) name = std::filesystem::path(path).stem().stem().string();
+  engine::SceneManager::LoadScene(name);
+  engine::SceneManager::ProcessPendingLoads();
+  if (!ludomat::LastSceneLoadError().empty()) {
+    std::fprintf(stderr, "ludomat: the scene failed to load\n");
+    return 1;
+  }
+
+  if (!options.save.empty()) {
+    try {
+      ludomat::SceneFile::Save(engine::SceneManager::GetActiveScene(), options.save);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ludomat: %s\n", e.what());
+      return 1;
+    }
+  }
+
+  StateTrace trace;
+  if (options.trace) trace.Print(0);
+  for (int frame = 1; frame <= options.frames; ++frame) {
+    engine::Player::Step();
+    if (options.trace) trace.Print(frame);
+    if (engine::Application::isQuitting()) break;
+  }
+  return 0;
+}
 
 }  // namespace
 
-int main() {
-  Engine::Reset();
-  Debug::AddSink(std::make_shared<ConsoleLogSink>(stdout));
-
-  auto rig = GameObject::Create("Rig");
-  rig->transform()->setPosition({0, 1, 0});
-  rig->AddComponent<Spinner>();
-  auto arm = GameObject::Create("Arm");
-  arm->transform()->SetParent(rig->transform(), false);
-  arm->transform()->setLocalPosition({2, 0, 0});
-  arm->AddComponent<Mover>();
-
-  const int frames = Player::Run(120);
-
-  std::printf("ran %d frames, %.2f s\n", frames, Time::time());
-  for (const auto& go : {rig, arm}) {
-    const auto t = go->transform();
-    std::printf("%s: position %s, rotation %s, local position %s\n", go->name().c_str(), Text(t->position()).c_str(),
-                Text(t->eulerAngles()).c_str(), Text(t->localPosition()).c_str());
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return BadArguments("no command");
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  Engine::Reset();
-  return 0;
+  if (args[0] == "--version") {
+    std::printf("ludomat %s\n", kVersion);
+    return 0;
+  }
+  if (args[0] != "run") return BadArguments("unknown command \"" + std::string(args[0]) + "\"");
+  Options options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseInt(v, 0, 100000000, options.frames)) return BadArguments("--frames needs a count");
+      options.framesGiven = true;
+    } else if (arg == "--fps") {
+      if (!value(v) || !ParseInt(v, 1, 1000, options.fps)) return BadArguments("--fps needs a rate from 1 to 1000");
+    } else if (arg == "--resources") {
+      if (!value(v) || v.empty()) return BadArguments("--resources needs a folder");
+      options.resources = std::string(v);
+    } else if (arg == "--save") {
+      if (!value(v) || v.empty()) return BadArguments("--save needs a file");
+      options.save = std::string(v);
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (!arg.empty() && arg.front() == '-') {
+      return BadArguments("unknown option \"" + std::string(arg) + "\"");
+    } else if (options.scene.empty()) {
+      options.scene = std::string(arg);
+    } else {
+      return BadArguments("more than one scene given");
+    }
+  }
+  if (options.scene.empty()) return BadArguments("no scene file given");
+  const int code = Run(options);
+  engine::Engine::Reset();  // every object destroyed before the program ends
+  return code;
 }

@@ -34,6 +34,8 @@
 
 namespace ludomat {
 
+std::shared_ptr<FsmEventData> Fsm::EventData = std::make_shared<FsmEventData>();
+
 namespace {
 
 // The subscription key of a machine's scene-loaded handler.

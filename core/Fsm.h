@@ -165,8 +165,8 @@ class Fsm : public engine::rt::Object {
   ~Fsm() override;
 
   // ---- process-wide state ----
-  // The current event data.
-  static inline std::shared_ptr<FsmEventData> EventData;
+  // The current event data; there is always one, from the start of the program.
+  static std::shared_ptr<FsmEventData> EventData;
   static inline engine::Color DebugColorA{1.0f, 0.92156863f, 0.015686275f, 1.0f};
   static inline engine::Color DebugColorB{1.0f, 0.0f, 0.0f, 1.0f};
   static const std::array<engine::Color, 8>& StateColors();

@@ -1,0 +1,48 @@
+#pragma once
+// Two small actions for the example scenes and the runner's end-to-end tests, until the
+// action library exists: Wait finishes after a time, Say writes a line to the engine log
+// and may send an event. They are examples, kept minimal on purpose.
+
+#include <memory>
+
+#include "core/FsmEvent.h"
+#include "core/FsmEventTarget.h"
+#include "core/FsmStateAction.h"
+#include "core/SimpleVariables.h"
+#include "core/Var.h"
+
+namespace engine::rt {
+class TypeRegistry;
+}
+
+namespace ludomat::examples {
+
+// Finishes `time` seconds (scaled) after the state was entered; the state's FINISHED
+// follows when every action finished.
+class Wait final : public FsmStateAction {
+ public:
+  Var<FsmFloat> time = 1.0f;
+
+  void OnEnter() override;
+  void OnUpdate() override;
+
+ private:
+  float elapsed_ = 0.0f;
+};
+
+// On entry writes "<object>: <machine>: <text>" to the engine log, then sends
+// `sendEvent` (when set) to `target` after `delay` seconds (at once for 0), then finishes.
+class Say final : public FsmStateAction {
+ public:
+  Var<FsmString> text;
+  std::shared_ptr<FsmEvent> sendEvent;
+  std::shared_ptr<FsmEventTarget> target = std::make_shared<FsmEventTarget>();
+  Var<FsmFloat> delay = 0.0f;
+
+  void OnEnter() override;
+};
+
+// Registers Ludomat.Examples.Wait and Ludomat.Examples.Say in the registry's current module.
+void RegisterExampleActions(engine::rt::TypeRegistry& reg);
+
+}  // namespace ludomat::examples

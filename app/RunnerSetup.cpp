@@ -1,0 +1,29 @@
+#include "app/RunnerSetup.h"
+
+#include "app/ExampleActions.h"
+#include "engine/player/Engine.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "hosting/KitModule.h"
+#include "hosting/LudomatFSM.h"
+
+namespace ludomat::app {
+namespace {
+
+void RegisterProgramModules(engine::rt::TypeRegistry& reg) {
+  RegisterKitModule(reg);
+  RegisterLudomatFSMType(reg);
+  examples::RegisterExampleActions(reg);
+}
+
+}  // namespace
+
+void SetUpRunner() {
+  InstallKitModules();  // the kit's reset hook and asset loader
+  engine::rt::TypeRegistry::InstallModules({&engine::rt::RegisterEngineModule, &RegisterProgramModules});
+  // A clean engine; its reset hooks also give the kit's process-wide state its start
+  // values (the current event data among them).
+  engine::Engine::Reset();
+  // The rebuild of stored actions is installed here, once it exists.
+}
+
+}  // namespace ludomat::app

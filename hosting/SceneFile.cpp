@@ -1,0 +1,519 @@
+#include "hosting/SceneFile.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <typeindex>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Fsm.h"
+#include "core/FsmState.h"
+#include "core/FsmStateAction.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/player/Debug.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "hosting/ActionDataJson.h"
+#include "hosting/ActionParamData.h"
+#include "hosting/LudomatFSM.h"
+#include "hosting/ReflectionUtil.h"
+#include "hosting/SceneJson.h"
+#include "hosting/SceneJsonWriter.h"
+
+namespace ludomat {
+namespace rt = engine::rt;
+using json = nlohmann::json;
+
+namespace {
+
+const rt::Type& TypeOf(std::type_index cpp) {
+  const rt::Type* type = rt::TypeRegistry::Instance().FindByCppType(cpp);
+  if (type == nullptr) throw SceneJsonError(std::string("type not registered: ") + cpp.name());
+  return *type;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The actions a state listed in one of the two forms, kept aside while the machine's
+// other fields are read by the generic rule.
+struct StateActions {
+  std::size_t stateIndex = 0;
+  std::string path;
+  json stored;    // "ActionData", or null
+  json readable;  // "Actions", or null
+};
+
+struct StagedComponent {
+  std::shared_ptr<engine::Component> component;
+  const rt::Type* type = nullptr;
+  json fields;  // the component's JSON without the loader's own keys
+  std::string path;
+  bool enabled = true;
+  bool hasEnabled = false;
+};
+
+struct StagedObject {
+  engine::Ref<engine::GameObject> gameObject;
+  std::string path;
+  bool active = true;
+  json parent;  // null or an $id
+  std::vector<StagedComponent> components;
+};
+
+class Staging final : public SceneRefResolver {
+ public:
+  Staging(std::string fileName, int sceneHandle, bool asPrefab)
+      : reader_(fileName, this), fileName_(std::move(fileName)), sceneHandle_(sceneHandle), asPrefab_(asPrefab) {}
+  ~Staging() override {
+    if (committed_) return;
+    for (auto& object : objects_)
+      if (object.gameObject.isSet()) engine::Object::DestroyImmediate(object.gameObject.as<engine::Object>());
+  }
+
+  engine::Ref<engine::Object> ResolveRef(std::int64_t id) override {
+    auto it = ids_.find(id);
+    return it != ids_.end() ? it->second : engine::Ref<engine::Object>();
+  }
+
+  void Build(std::string_view text) {
+    const json root = reader_.Parse(text);
+    if (!root.is_object()) reader_.Fail("", "a scene file is a JSON object");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "$type") {
+        if (!it->is_string() || it->get<std::string>() != "Scene") reader_.Fail("$type", "expected \"Scene\"");
+      } else if (key == "name") {
+        if (!it->is_string()) reader_.Fail("name", "expected a string");
+        name_ = it->get<std::string>();
+      } else if (key != "objects") {
+        reader_.Fail("", "unknown key " + Quote(key) + " in the scene");
+      }
+    }
+    const auto objects = root.find("objects");
+    if (objects == root.end()) reader_.Fail("", "missing key \"objects\"");
+    if (!objects->is_array()) reader_.Fail("objects", "expected an array");
+    for (std::size_t i = 0; i < objects->size(); ++i) StageObject((*objects)[i], i);
+    if (asPrefab_ && objects_.empty()) reader_.Fail("objects", "a prefab needs a root object");
+    if (asPrefab_ && !objects_.front().parent.is_null())
+      reader_.Fail(objects_.front().path + ".parent", "the first object of a prefab is its root and has no parent");
+    for (auto& object : objects_) Parent(object);
+    for (auto& object : objects_)
+      for (auto& component : object.components) ReadComponent(component);
+    for (auto& object : objects_)
+      for (auto& component : object.components)
+        if (auto* host = dynamic_cast<LudomatFSM*>(component.component.get())) {
+          try {
+            host->OnAfterDeserialize();
+          } catch (const SceneJsonError&) {
+            throw;
+          } catch (const std::exception& e) {
+            reader_.Fail(component.path, std::string("the machine's data cannot be prepared: ") + e.what());
+          }
+        }
+  }
+
+  // Everything loaded: enabled flags, then activation in file order.
+  std::vector<engine::Ref<engine::GameObject>> Commit() {
+    committed_ = true;
+    std::vector<engine::Ref<engine::GameObject>> out;
+    for (auto& object : objects_) {
+      for (auto& component : object.components)
+        if (component.hasEnabled)
+          if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.component.get()))
+            behaviour->setEnabled(component.enabled);
+      out.push_back(object.gameObject);
+    }
+    if (asPrefab_) {
+      for (auto& object : objects_)
+        if (object.parent.is_null()) object.gameObject->MarkAsAssetHierarchy();
+      for (auto& object : objects_) object.gameObject->SetActive(object.active);
+      return out;
+    }
+    for (auto& object : objects_)
+      if (object.active) object.gameObject->SetActive(true);
+    return out;
+  }
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::int64_t ReadId(const json& value, const std::string& path) {
+    if (!value.is_number_integer()) reader_.Fail(path, "\"$id\" must be an integer");
+    const std::int64_t id = value.get<std::int64_t>();
+    if (ids_.count(id) != 0) reader_.Fail(path, "\"$id\" " + std::to_string(id) + " is used twice");
+    return id;
+  }
+
+  void StageObject(const json& object, std::size_t index) {
+    std::string path = "objects[" + std::to_string(index) + "]";
+    if (!object.is_object()) reader_.Fail(path, "a game object is a JSON object");
+    std::string name = "GameObject";
+    if (auto it = object.find("name"); it != object.end()) {
+      if (!it->is_string()) reader_.Fail(path + ".name", "expected a string");
+      name = it->get<std::string>();
+    }
+    path += " " + Quote(name);
+    StagedObject staged;
+    staged.path = path;
+    staged.gameObject = engine::GameObject::CreateInScene(name, sceneHandle_);
+    staged.gameObject->SetActive(false);
+    objects_.push_back(staged);
+    StagedObject& self = objects_.back();
+    engine::Transform& transform = *self.gameObject->transformPtr();
+    const rt::Type& vector3 = TypeOf(typeid(engine::Vector3));
+    const rt::Type& quaternion = TypeOf(typeid(engine::Quaternion));
+    auto vectorAt = [&](const json& v, const std::string& key) {
+      return *static_cast<const engine::Vector3*>(reader_.ReadValue(v, vector3, path + "." + key).ValuePtr());
+    };
+    bool hasRotation = false;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const std::string& key = it.key();
+      const std::string keyPath = path + "." + key;
+      const json& v = it.value();
+      if (key == "$id") {
+        ids_[ReadId(v, keyPath)] = self.gameObject.as<engine::Object>();
+      } else if (key == "name") {
+      } else if (key == "tag") {
+        if (!v.is_string()) reader_.Fail(keyPath, "expected a string");
+        try {
+          self.gameObject->setTag(v.get<std::string>());
+        } catch (const std::exception& e) {
+          reader_.Fail(keyPath, e.what());
+        }
+      } else if (key == "layer") {
+        if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31)
+          reader_.Fail(keyPath, "expected an integer from 0 to 31");
+        self.gameObject->setLayer(v.get<int>());
+      } else if (key == "active") {
+        if (!v.is_boolean()) reader_.Fail(keyPath, "expected a boolean");
+        self.active = v.get<bool>();
+      } else if (key == "parent") {
+        if (!v.is_null() && !v.is_number_integer()) reader_.Fail(keyPath, "expected an \"$id\" or null");
+        self.parent = v;
+      } else if (key == "position") {
+        transform.setLocalPosition(vectorAt(v, key));
+      } else if (key == "scale") {
+        transform.setLocalScale(vectorAt(v, key));
+      } else if (key == "rotation" || key == "euler") {
+        if (hasRotation) reader_.Fail(keyPath, "give either \"rotation\" or \"euler\"");
+        hasRotation = true;
+        if (key == "euler") transform.setLocalEulerAngles(vectorAt(v, key));
+        else transform.setLocalRotation(*static_cast<const engine::Quaternion*>(
+                 reader_.ReadValue(v, quaternion, keyPath).ValuePtr()));
+      } else if (key == "components") {
+        if (!v.is_array()) reader_.Fail(keyPath, "expected an array");
+        for (std::size_t c = 0; c < v.size(); ++c) StageComponent(self, v[c], keyPath + "[" + std::to_string(c) + "]");
+      } else {
+        reader_.Fail(path, "unknown key " + Quote(key) + " in a game object");
+      }
+    }
+  }
+
+  void StageComponent(StagedObject& object, const json& value, std::string path) {
+    if (!value.is_object()) reader_.Fail(path, "a component is a JSON object");
+    const auto typeKey = value.find("$type");
+    if (typeKey == value.end() || !typeKey->is_string()) reader_.Fail(path, "missing \"$type\"");
+    const std::string typeName = typeKey->get<std::string>();
+    path += " " + typeName;
+    const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
+    if (type == nullptr) reader_.Fail(path, "unknown type " + Quote(typeName));
+    const rt::Type& componentType = TypeOf(typeid(engine::Component));
+    if (!componentType.IsAssignableFrom(*type)) reader_.Fail(path, typeName + " is not a component");
+    if (TypeOf(typeid(engine::Transform)).IsAssignableFrom(*type))
+      reader_.Fail(path, "the transform is the object's own and is not listed among its components");
+    rt::Box made;
+    try {
+      made = type->CreateInstance();
+    } catch (const std::exception& e) {
+      reader_.Fail(path, std::string("cannot make a ") + typeName + ": " + e.what());
+    }
+    auto component = made.IsNone() ? nullptr : std::dynamic_pointer_cast<engine::Component>(made.AsObject());
+    if (!component) reader_.Fail(path, "cannot make a " + typeName);
+    StagedComponent staged;
+    staged.component = component;
+    staged.type = type;
+    staged.path = path;
+    staged.fields = value;
+    if (auto id = value.find("$id"); id != value.end()) {
+      ids_[ReadId(*id, path + ".$id")] = engine::Ref<engine::Object>(component);
+      staged.fields.erase("$id");
+    }
+    if (auto enabled = value.find("enabled"); enabled != value.end()) {
+      if (!enabled->is_boolean()) reader_.Fail(path + ".enabled", "expected a boolean");
+      if (!TypeOf(typeid(engine::Behaviour)).IsAssignableFrom(*type))
+        reader_.Fail(path + ".enabled", typeName + " has no enabled flag");
+      staged.enabled = enabled->get<bool>();
+      staged.hasEnabled = true;
+      staged.fields.erase("enabled");
+    }
+    if (!object.gameObject->AddComponent(component).isSet()) reader_.Fail(path, "the object refuses a " + typeName);
+    object.components.push_back(std::move(staged));
+  }
+
+  void Parent(StagedObject& object) {
+    if (object.parent.is_null()) return;
+    const std::int64_t id = object.parent.get<std::int64_t>();
+    auto parent = ResolveRef(id).as<engine::GameObject>();
+    if (!parent.isSet()) reader_.Fail(object.path + ".parent", "no game object has \"$id\" " + std::to_string(id));
+    for (engine::Transform* t = parent->transformPtr(); t != nullptr; t = t->parent().ptr())
+      if (t == object.gameObject->transformPtr()) reader_.Fail(object.path + ".parent", "the parents form a cycle");
+    object.gameObject->transformPtr()->SetParent(parent->transform(), false);
+  }
+
+  void ReadComponent(StagedComponent& staged) {
+    std::vector<StateActions> actions;
+    if (dynamic_cast<LudomatFSM*>(staged.component.get()) != nullptr) TakeActions(staged, actions);
+    rt::Box target(std::static_pointer_cast<rt::Object>(staged.component));
+    reader_.ReadFields(staged.fields, target, *staged.type, staged.path);
+    if (auto* host = dynamic_cast<LudomatFSM*>(staged.component.get())) PlaceActions(*host, actions);
+  }
+
+  // Moves the states' "ActionData" and "Actions" out of the machine's JSON.
+  void TakeActions(StagedComponent& staged, std::vector<StateActions>& out) {
+    auto fsm = staged.fields.find("fsm");
+    if (fsm == staged.fields.end() || !fsm->is_object()) return;
+    auto states = fsm->find("States");
+    if (states == fsm->end() || !states->is_array()) return;
+    for (std::size_t i = 0; i < states->size(); ++i) {
+      json& state = (*states)[i];
+      if (!state.is_object()) continue;
+      StateActions taken;
+      taken.stateIndex = i;
+      taken.path = staged.path + ".fsm.States[" + std::to_string(i) + "]";
+      if (auto name = state.find("Name"); name != state.end() && name->is_string())
+        taken.path += " " + Quote(name->get<std::string>());
+      if (auto it = state.find("ActionData"); it != state.end()) {
+        taken.stored = *it;
+        state.erase(it);
+      }
+      if (auto it = state.find("Actions"); it != state.end()) {
+        taken.readable = *it;
+        state.erase(it);
+        if (!taken.stored.is_null()) reader_.Fail(taken.path, "a state gives \"ActionData\" or \"Actions\", not both");
+      }
+      if (!taken.stored.is_null() || !taken.readable.is_null()) out.push_back(std::move(taken));
+    }
+  }
+
+  void PlaceActions(LudomatFSM& host, const std::vector<StateActions>& taken) {
+    Fsm* machine = host.FsmPtr();
+    for (const StateActions& entry : taken) {
+      if (machine == nullptr || entry.stateIndex >= machine->States.size() || !machine->States[entry.stateIndex])
+        reader_.Fail(entry.path, "no state to hold the actions");
+      FsmState& state = *machine->States[entry.stateIndex];
+      state.Fsm = machine;
+      if (!entry.stored.is_null()) {
+        state.ActionData = ActionDataJson::Read(entry.stored, reader_, entry.path + ".ActionData");
+        continue;
+      }
+      if (!entry.readable.is_array()) reader_.Fail(entry.path + ".Actions", "expected an array");
+      if (machine->DataVersion == 0) machine->DataVersion = 2;
+      std::vector<std::shared_ptr<FsmStateAction>> actions;
+      for (std::size_t i = 0; i < entry.readable.size(); ++i)
+        actions.push_back(ReadAction(entry.readable[i], entry.path + ".Actions[" + std::to_string(i) + "]"));
+      state.ActionData = std::make_shared<ActionParamData>();
+      try {
+        state.ActionData->SaveActions(state, actions);
+      } catch (const std::exception& e) {
+        reader_.Fail(entry.path + ".Actions", std::string("the actions cannot be stored: ") + e.what());
+      }
+      // Without the rebuild the state runs the actions as built here.
+      if (FsmState::ActionLoader == nullptr) state.Actions = std::move(actions);
+    }
+  }
+
+  std::shared_ptr<FsmStateAction> ReadAction(const json& value, std::string path) {
+    if (!value.is_object()) reader_.Fail(path, "an action is a JSON object");
+    const auto typeKey = value.find("$type");
+    if (typeKey == value.end() || !typeKey->is_string()) reader_.Fail(path, "missing \"$type\"");
+    const std::string typeName = typeKey->get<std::string>();
+    path += " " + typeName;
+    const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
+    if (type == nullptr) reader_.Fail(path, "unknown type " + Quote(typeName));
+    if (!TypeOf(typeid(FsmStateAction)).IsAssignableFrom(*type) || type->IsAbstract())
+      reader_.Fail(path, typeName + " is not an action class");
+    rt::Box made = type->CreateInstance();
+    auto action = made.IsNone() ? nullptr : std::dynamic_pointer_cast<FsmStateAction>(made.AsObject());
+    if (!action) reader_.Fail(path, "cannot make a " + typeName);
+    reader_.ReadFields(value, made, *type, path, {"$name", "$enabled", "$open"});
+    auto flag = [&](const char* key, bool& out) {
+      if (auto it = value.find(key); it != value.end()) {
+        if (!it->is_boolean()) reader_.Fail(path + "." + key, "expected a boolean");
+        out = it->get<bool>();
+      }
+    };
+    if (auto it = value.find("$name"); it != value.end()) {
+      if (!it->is_string()) reader_.Fail(path + ".$name", "expected a string");
+      action->Name = it->get<std::string>();
+    }
+    flag("$enabled", action->Enabled);
+    flag("$open", action->IsOpen);
+    return action;
+  }
+
+  SceneJsonReader reader_;
+  std::string fileName_;
+  std::string name_;
+  int sceneHandle_;
+  bool asPrefab_;
+  bool committed_ = false;
+  std::vector<StagedObject> objects_;
+  std::map<std::int64_t, engine::Ref<engine::Object>> ids_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneJsonError(path + ": the file cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string& LastError() {
+  static std::string error;
+  return error;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_view text, const std::string& fileName,
+                                                                 engine::Scene scene) {
+  Staging staging(fileName, scene.handle(), false);
+  staging.Build(text);
+  return staging.Commit();
+}
+
+std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& path, engine::Scene scene) {
+  return LoadText(ReadFile(path), path, scene);
+}
+
+engine::Ref<engine::GameObject> SceneFile::LoadPrefabText(std::string_view text, const std::string& fileName) {
+  Staging staging(fileName, 0, true);
+  staging.Build(text);
+  return staging.Commit().front();
+}
+
+namespace {
+
+class IdWriter final : public SceneRefWriter {
+ public:
+  std::map<const engine::Object*, std::int64_t> ids;
+  json WriteRef(const engine::Object& object) override {
+    if (auto it = ids.find(&object); it != ids.end()) return json{{"$ref", it->second}};
+    if (object.isAsset() && !object.name().empty()) return json{{"$asset", object.name()}};
+    return json();
+  }
+};
+
+void Collect(engine::Transform& transform, std::vector<engine::GameObject*>& out) {
+  out.push_back(transform.gameObject().ptr());
+  for (int i = 0; i < transform.childCount(); ++i) Collect(*transform.GetChild(i).ptr(), out);
+}
+
+}  // namespace
+
+json SceneFile::Write(engine::Scene scene) {
+  std::vector<engine::GameObject*> objects;
+  for (const auto& root : scene.GetRootGameObjects()) Collect(*root->transformPtr(), objects);
+  IdWriter refs;
+  std::int64_t next = 1;
+  for (engine::GameObject* object : objects) {
+    refs.ids[object] = next++;
+    for (std::size_t c = 1; c < object->componentCount(); ++c) refs.ids[object->GetComponentAtIndex(c).ptr()] = next++;
+  }
+  SceneJsonWriter writer(scene.name(), &refs);
+  const rt::Type& vector3 = TypeOf(typeid(engine::Vector3));
+  const rt::Type& quaternion = TypeOf(typeid(engine::Quaternion));
+  json out = json::array();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    engine::GameObject& object = *objects[i];
+    const std::string path = "objects[" + std::to_string(i) + "] \"" + object.name() + "\"";
+    engine::Transform& transform = *object.transformPtr();
+    json entry = json::object();
+    entry["$id"] = refs.ids[&object];
+    entry["name"] = object.name();
+    entry["tag"] = object.tag();
+    entry["layer"] = object.layer();
+    entry["active"] = object.activeSelf();
+    entry["parent"] = transform.parent().isSet() ? json(refs.ids[transform.parent()->gameObject().ptr()]) : json();
+    entry["position"] = writer.WriteValue(rt::Box::Value(vector3, &transform.localPosition()), vector3, path);
+    entry["rotation"] = writer.WriteValue(rt::Box::Value(quaternion, &transform.localRotation()), quaternion, path);
+    entry["scale"] = writer.WriteValue(rt::Box::Value(vector3, &transform.localScale()), vector3, path);
+    json components = json::array();
+    for (std::size_t c = 1; c < object.componentCount(); ++c) {
+      auto component = object.GetComponentAtIndex(c);
+      const rt::Type& type = rt::TypeRegistry::Instance().TypeOfObject(*component.ptr());
+      const std::string componentPath = path + ".components[" + std::to_string(c - 1) + "] " + type.FullName();
+      rt::Box target(std::static_pointer_cast<rt::Object>(component.shared()));
+      json fields = writer.WriteFields(target, type, componentPath);
+      json written = json::object();
+      written["$type"] = type.FullName();
+      written["$id"] = refs.ids[component.ptr()];
+      if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.ptr())) written["enabled"] = behaviour->enabled();
+      if (auto* host = dynamic_cast<LudomatFSM*>(component.ptr()); host != nullptr && host->FsmPtr() != nullptr) {
+        json& states = fields["fsm"]["States"];
+        const auto& machineStates = host->FsmPtr()->States;
+        for (std::size_t s = 0; s < machineStates.size() && s < states.size(); ++s) {
+          if (!machineStates[s] || !states[s].is_object()) continue;
+          if (machineStates[s]->ActionData)
+            states[s]["ActionData"] = ActionDataJson::Write(*machineStates[s]->ActionData, writer,
+                                                            componentPath + ".fsm.States[" + std::to_string(s) + "]");
+          else
+            states[s].erase("ActionData");
+        }
+      }
+      for (auto it = fields.begin(); it != fields.end(); ++it) written[it.key()] = it.value();
+      components.push_back(std::move(written));
+    }
+    entry["components"] = std::move(components);
+    out.push_back(std::move(entry));
+  }
+  return json{{"$type", "Scene"}, {"name", scene.name()}, {"objects", std::move(out)}};
+}
+
+void SceneFile::Save(engine::Scene scene, const std::string& path) {
+  const std::string text = Write(scene).dump(2) + "\n";
+  std::ofstream file(path, std::ios::binary);
+  if (!file || !(file << text)) throw SceneJsonError(path + ": the file cannot be written");
+}
+
+std::string SceneFile::ReadSceneName(const std::string& path) {
+  try {
+    const json root = json::parse(ReadFile(path));
+    if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
+  } catch (const std::exception&) {
+  }
+  return std::string();
+}
+
+const std::string& LastSceneLoadError() { return LastError(); }
+
+void InstallSceneFileLoader(std::function<std::string(const engine::SceneLoadRequest&)> pathFor) {
+  engine::SceneManager::SetLoader([pathFor](const engine::SceneLoadRequest& request, engine::Scene scene) {
+    LastError().clear();
+    const std::string path = pathFor ? pathFor(request) : std::string();
+    try {
+      if (path.empty()) throw SceneJsonError("no scene file for scene \"" + request.name + "\"");
+      SceneFile::Load(path, scene);
+      return true;
+    } catch (const std::exception& e) {
+      LastError() = e.what();
+      engine::Debug::LogError(e.what());
+      return false;
+    }
+  });
+  engine::Resources::SetLoader(".prefab.json", [](const std::string& filePath, const std::string&) {
+    return SceneFile::LoadPrefabText(ReadFile(filePath), filePath).as<engine::Object>();
+  });
+}
+
+}  // namespace ludomat

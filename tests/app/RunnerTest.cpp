@@ -1,0 +1,163 @@
+// The runner end to end: the real `ludomat` program on scene files, its output and its
+// exit codes.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+// LUDOMAT_RUNNER names the program; otherwise it is the build's app/ludomat beside this
+// test program's folder.
+std::string Runner() {
+  if (const char* path = std::getenv("LUDOMAT_RUNNER")) return path;
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  const auto runner = self.parent_path().parent_path() / "app" / "ludomat";
+  return std::filesystem::exists(runner) ? runner.string() : "";
+}
+
+std::string Source(const std::string& relative) {
+  // CTest sets the source folder; run by hand, the test finds it from this file's path.
+  const char* root = std::getenv("LUDOMAT_SOURCE_DIR");
+  const std::string base =
+      root != nullptr ? std::string(root) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+  return base + "/" + relative;
+}
+
+// Runs the runner with the arguments; stdout and stderr together.
+Result RunRunner(const std::string& arguments) {
+  Result result;
+  const std::string command = "\"" + Runner() + "\" " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::filesystem::path TempFile(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_" + name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Runner().empty()) GTEST_SKIP() << "the runner program was not found (set LUDOMAT_RUNNER)";
+  }
+};
+
+TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
+  const Result r = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130 --trace");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string expected =
+      "[Trace] frame 0: Left/Pinger: (start) -> Serve\n"
+      "[Trace] frame 0: Right/Ponger: (start) -> Idle\n"
+      "[Trace] frame 0: Referee/Clock: (start) -> Play\n"
+      "[Log] Left: Pinger: ready to serve\n"
+      "[Log] Left: Pinger: ping!\n"
+      "[Trace] frame 30: Left/Pinger: Serve -> Hit\n"
+      "[Log] Right: Ponger: pong!\n"
+      "[Trace] frame 46: Right/Ponger: Idle -> Return\n"
+      "[Trace] frame 48: Left/Pinger: Hit -> Waiting\n"
+      "[Log] Left: Pinger: ping!\n"
+      "[Trace] frame 61: Left/Pinger: Waiting -> Hit\n"
+      "[Trace] frame 63: Right/Ponger: Return -> Idle\n"
+      "[Log] Right: Ponger: pong!\n"
+      "[Trace] frame 77: Right/Ponger: Idle -> Return\n"
+      "[Trace] frame 79: Left/Pinger: Hit -> Waiting\n"
+      "[Log] Left: Pinger: ping!\n"
+      "[Trace] frame 92: Left/Pinger: Waiting -> Hit\n"
+      "[Trace] frame 94: Right/Ponger: Return -> Idle\n"
+      "[Log] Right: Ponger: pong!\n"
+      "[Trace] frame 108: Right/Ponger: Idle -> Return\n"
+      "[Trace] frame 110: Left/Pinger: Hit -> Waiting\n"
+      "[Log] Referee: Clock: time is up\n"
+      "[Log] Left: Pinger: good game\n"
+      "[Log] Right: Ponger: good game\n"
+      "[Trace] frame 121: Left/Pinger: Waiting -> Done\n"
+      "[Trace] frame 121: Right/Ponger: Return -> Done\n"
+      "[Trace] frame 121: Referee/Clock: Play -> Whistle\n";
+  EXPECT_EQ(r.out, expected);
+  // Without --trace only the log; the same on every run.
+  const Result quiet = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130");
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.out.find("[Trace]"), std::string::npos);
+  EXPECT_NE(quiet.out.find("[Log] Referee: Clock: time is up\n"), std::string::npos);
+}
+
+TEST_F(RunnerTest, FramesZeroOnlyLoadsAndAFailedLoadExitsWithOne) {
+  const Result check = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 0");
+  EXPECT_EQ(check.code, 0) << check.out;
+  EXPECT_EQ(check.out, "");
+
+  const auto bad = TempFile("bad.scene.json", R"({"$type": "Scene", "objects": [{"name": "Obj", "colour": 1}]})");
+  const Result failed = RunRunner("run \"" + bad.string() + "\" --frames 5");
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(failed.out.find("bad.scene.json"), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("\"Obj\""), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("colour"), std::string::npos) << failed.out;
+
+  const Result missing = RunRunner("run /no/such/scene.json");
+  EXPECT_EQ(missing.code, 1) << missing.out;
+  std::filesystem::remove(bad);
+}
+
+TEST_F(RunnerTest, BadArgumentsExitWithTwo) {
+  const std::string scene = "\"" + Source("examples/ping_pong.scene.json") + "\"";
+  for (const std::string& args : {std::string(""), std::string("walk"), std::string("run"), "run " + scene + " --frames",
+                                 "run " + scene + " --frames -1", "run " + scene + " --frames x",
+                                 "run " + scene + " --fps 0", "run " + scene + " --bogus", "run " + scene + " " + scene}) {
+    SCOPED_TRACE(args);
+    const Result r = RunRunner(args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST_F(RunnerTest, HelpAndVersion) {
+  const Result help = RunRunner("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("ludomat run SCENE"), std::string::npos);
+  const Result version = RunRunner("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("ludomat ", 0), 0u);
+}
+
+TEST_F(RunnerTest, SaveWritesAStoredSceneThatLoadsAgain) {
+  const auto saved = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_saved.json");
+  const Result first = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130 --save \"" +
+                           saved.string() + "\"");
+  ASSERT_EQ(first.code, 0) << first.out;
+  std::ifstream in(saved);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"ActionData\""), std::string::npos);
+  EXPECT_EQ(text.find("\"Actions\""), std::string::npos);
+  const Result again = RunRunner("run \"" + saved.string() + "\" --frames 0");
+  EXPECT_EQ(again.code, 0) << again.out;
+  std::filesystem::remove(saved);
+}
+
+}  // namespace
