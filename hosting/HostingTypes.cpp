@@ -4,6 +4,7 @@
 #include "engine/runtime/TypeBuilder.h"
 #include "hosting/ActionCategory.h"
 #include "hosting/ActionParamData.h"
+#include "hosting/ActionRebuild.h"
 #include "hosting/DesignerAttributes.h"
 #include "hosting/HostingTexts.h"
 #include "hosting/KitModule.h"
@@ -126,6 +127,7 @@ void RegisterHostingTypes(engine::rt::TypeRegistry& reg) {
 
   // The action-parameter store and its kind codes.
   RegisterActionDataTypes(reg);
+  RegisterRebuildTypes(reg);
 }
 
 }  // namespace ludomat

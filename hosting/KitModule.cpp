@@ -6,6 +6,7 @@
 #include "core/MachineTypes.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "hosting/ActionRebuild.h"
 #include "hosting/HostingTexts.h"
 #include "hosting/SceneJsonAsset.h"
 
@@ -31,6 +32,8 @@ void InstallKitModules() {
   });
   static_cast<void>(resetHook);
   InstallJsonAssetLoader();
+  // States rebuild their actions from their stores when a machine initialises.
+  InstallActionRebuild();
 }
 
 }  // namespace ludomat

@@ -1,0 +1,278 @@
+#include "hosting/ActionRebuild.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/ActionIssueReport.h"
+#include "core/CoreTexts.h"
+#include "core/Fsm.h"
+#include "core/FsmHost.h"
+#include "core/FsmLabels.h"
+#include "core/FsmState.h"
+#include "core/LudomatGlobals.h"
+#include "engine/player/Debug.h"
+#include "engine/runtime/Box.h"
+#include "engine/runtime/Member.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/TypeBuilder.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "hosting/ActionParamData.h"
+#include "hosting/ActionRecovery.h"
+#include "hosting/HostingTexts.h"
+#include "hosting/RebuildTexts.h"
+#include "hosting/ReflectionUtil.h"
+#include "hosting/StoredValueReader.h"
+
+namespace ludomat {
+
+namespace rt = engine::rt;
+using labels::GetStateLabel;
+using labels::StripNamespace;
+
+namespace {
+
+// Found action classes by stored name, for one registry generation.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+struct ActionTypeCache {
+  std::uint64_t generation = 0;
+  std::unordered_map<std::string, const rt::Type*, NameHash, std::equal_to<>> types;
+  const rt::Type* actionBase = nullptr;
+};
+
+ActionTypeCache& Cache() {
+  static ActionTypeCache cache;
+  if (cache.generation != rt::TypeRegistry::Generation()) {
+    cache = ActionTypeCache{};
+    cache.generation = rt::TypeRegistry::Generation();
+    cache.actionBase = rt::TypeRegistry::Instance().FindByCppType(typeid(FsmStateAction));
+  }
+  return cache;
+}
+
+// The class can be made and is an action.
+bool IsCreatableAction(const rt::Type& type) {
+  const rt::Type* base = Cache().actionBase;
+  return base != nullptr && (&type == base || type.IsSubclassOf(*base)) && !type.IsAbstract() &&
+         type.HasDefaultConstructor();
+}
+
+std::string StateName(const ActionParamContext& context) {
+  return context.State != nullptr ? context.State->Name : std::string();
+}
+
+std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::string_view name,
+                                            std::string_view tail) {
+  auto placeholder = std::make_shared<MissingAction>();
+  placeholder->ActionName = StripNamespace(name);
+  context.Action = placeholder;
+  context.KeepStore = true;
+  const std::string shortName = placeholder->ActionName;
+  ActionRebuild::LogError(context, std::string(texts::kMissingActionLead) + shortName + std::string(tail));
+  engine::Debug::LogError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) +
+                          std::string(texts::kStateSeparator) + shortName + std::string(tail));
+  return placeholder;
+}
+
+std::shared_ptr<FsmStateAction> NewAction(const rt::Type& type) {
+  const rt::Box instance = type.CreateInstance();
+  if (instance.Kind() != rt::BoxKind::Object) return nullptr;
+  return std::dynamic_pointer_cast<FsmStateAction>(instance.AsObject());
+}
+
+std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRewrite) {
+  ActionParamData& store = *state.ActionData;
+  ActionParamContext context;
+  context.State = &state;
+  context.Machine = state.GetFsm();
+  std::vector<std::shared_ptr<FsmStateAction>> actions;
+  store.BytesCache = store.Bytes;
+  ActionParamData::ResaveNeeded = false;
+  for (std::int32_t i = 0; i < store.GetActionCount(); ++i) {
+    if (auto action = ActionRebuild::CreateAction(context, i)) actions.push_back(std::move(action));
+  }
+  if (ActionParamData::ResaveNeeded && mayRewrite && !context.KeepStore && !LudomatGlobals::IsBuilding()) {
+    try {
+      store.SaveActions(state, actions);
+      actions = Rebuild(state, false);
+      if (context.Machine != nullptr) context.Machine->DataUpdatePending = true;
+    } catch (const std::exception& error) {
+      engine::Debug::LogError(std::string(texts::kResaveFailed) + GetStateLabel(&state) +
+                              std::string(texts::kFieldLoadText) + error.what());
+    }
+  }
+  return actions;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<FsmStateAction>> ActionRebuild::LoadActions(FsmState& state) {
+  if (state.ActionData == nullptr) return state.Actions;
+  return Rebuild(state, true);
+}
+
+const rt::Type* ActionRebuild::GetActionType(std::string_view name) {
+  ActionTypeCache& cache = Cache();
+  if (const auto it = cache.types.find(name); it != cache.types.end()) return it->second;
+  const rt::Type* type = ReflectionUtil::GetGlobalType(name);
+  if (type != nullptr) cache.types.emplace(std::string(name), type);
+  return type;
+}
+
+std::string ActionRebuild::FixActionName(std::string_view name) {
+  if (name == texts::kRenamedActionOldName) return std::string(texts::kRenamedActionNewName);
+  return std::string(texts::kActionNamePrefix) + std::string(name);
+}
+
+std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& context, std::int32_t i) {
+  ActionParamData& store = *context.State->ActionData;
+  context.ActionIndex = i;
+  context.ParameterName = {};
+  if (context.State->Fsm == nullptr) engine::Debug::LogError(texts::kStateWithoutMachine);
+
+  std::string corrected;
+  std::string_view name = store.TypeNames[static_cast<std::size_t>(i)];
+  const rt::Type* type = GetActionType(name);
+  if (type == nullptr) {
+    corrected = FixActionName(name);
+    type = GetActionType(corrected);
+    if (type == nullptr) return Placeholder(context, name, texts::kMissingActionTail);
+    LogInfo(context, std::string(texts::kActionRenamed) + std::string(name) + std::string(texts::kActionRenamedTo) +
+                         corrected);
+    ActionParamData::ResaveNeeded = true;
+    name = corrected;
+  }
+
+  // Only classes derived from the action base are made from scene data.
+  if (!IsCreatableAction(*type)) return Placeholder(context, name, texts::kMissingActionTail);
+  std::shared_ptr<FsmStateAction> action;
+  try {
+    action = NewAction(*type);
+  } catch (const std::exception& error) {
+    return Placeholder(context, name, std::string(texts::kActionCreateFailed) + error.what() + ")");
+  }
+  if (action == nullptr) return Placeholder(context, name, texts::kMissingActionTail);
+  context.Action = action;
+
+  const std::size_t params = store.ParamPositions.size();
+  const bool hasFirst = static_cast<std::size_t>(i) < store.FirstParam.size();
+  bool consistent = store.ParamCodes.size() == params && store.ParamNames.size() == params && hasFirst;
+  const bool hashKnown = static_cast<std::size_t>(i) < store.LayoutHashes.size();
+  const bool hashMatches = hashKnown && store.LayoutHashes[static_cast<std::size_t>(i)] ==
+                                            ActionParamData::GetActionTypeHashCode(*type);
+  if (!consistent) {
+    ActionParamData::ResaveNeeded = true;
+    if (hashMatches) {
+      // The class is unchanged but its stored values cannot be placed: say so.
+      engine::Debug::LogError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
+                              std::string(texts::kStateSeparator) + StripNamespace(name));
+    }
+  }
+
+  StoredValueReader reader(store, context.Machine);
+  if (!hashMatches) {
+    action->Reset();
+    ActionParamData::ResaveNeeded = true;
+    if (store.ParamCodes.size() == params && hasFirst) {
+      try {
+        ActionRecovery::TryRecoverActionParams(context, reader, *type, *action, i);
+      } catch (const std::exception& error) {
+        // The action starts over from its defaults; the store keeps what it has.
+        LogError(context, texts::kParamsNotRecovered);
+        engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
+                                std::string(texts::kStateSeparator) + StripNamespace(name) +
+                                std::string(texts::kFieldLoadText) + error.what());
+        context.KeepStore = true;
+        try {
+          if (auto fresh = NewAction(*type)) {
+            fresh->Reset();
+            action = fresh;
+            context.Action = action;
+          }
+        } catch (const std::exception&) {
+          // Keep the partly recovered instance.
+        }
+      }
+    } else {
+      LogError(context, texts::kParamsNotRecovered);
+      engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
+                              std::string(texts::kStateSeparator) + StripNamespace(name) +
+                              std::string(texts::kParamsNotRecoveredTail));
+    }
+    consistent = false;
+  }
+
+  if (consistent) {
+    store.ParamCursor = store.FirstParam[static_cast<std::size_t>(i)];
+    rt::Box target(std::static_pointer_cast<rt::Object>(action));
+    for (const rt::FieldInfo* field : ActionParamData::GetFields(*type)) {
+      context.ParameterName = field->Name();
+      const std::int32_t entry = store.ParamCursor;
+      try {
+        reader.LoadActionField(target, *field, entry);
+      } catch (const std::exception& error) {
+        // The next field reads the entry after this one's nested entries, wherever the
+        // failed read stopped.
+        try {
+          store.ParamCursor = StoredValueReader::EntryEnd(store, entry, store.GetParamCount()) - 1;
+        } catch (const std::exception&) {
+          store.ParamCursor = entry;
+        }
+        engine::Debug::LogError(std::string(texts::kFieldLoadLead) + StateName(context) +
+                                std::string(texts::kFieldSeparator) + type->FullName() +
+                                std::string(texts::kFieldSeparator) + field->Name() +
+                                std::string(texts::kFieldLoadText) + error.what());
+      }
+      ++store.ParamCursor;
+    }
+  }
+
+  const auto at = static_cast<std::size_t>(i);
+  if (at < store.DisplayNames.size()) {
+    action->Name = store.DisplayNames[at];
+    if (!LudomatGlobals::IsBuilding() && !FsmHost::Deserializing && action->Name == texts::kAutoNamePlaceholder) {
+      action->Name = action->AutoName();
+      action->IsAutoNamed = true;
+    }
+  }
+  if (at < store.EnabledFlags.size()) action->Enabled = store.EnabledFlags[at];
+  action->IsOpen = at < store.OpenFlags.size() ? static_cast<bool>(store.OpenFlags[at]) : true;
+  return action;
+}
+
+void ActionRebuild::LogError(const ActionParamContext& context, std::string_view text) {
+  if (context.State == nullptr || context.Action == nullptr || context.Machine == nullptr) return;
+  FsmHost* owner = context.Machine->Owner.existing();
+  if (owner == nullptr) return;
+  ActionIssueReport::LogError(context.Machine->Owner.lock(), context.State, context.Action.get(), context.ActionIndex,
+                              context.ParameterName, text);
+}
+
+void ActionRebuild::LogInfo(const ActionParamContext& context, std::string_view text) {
+  if (context.State == nullptr || context.Action == nullptr) return;
+  engine::Ref<engine::Object> owner;
+  if (context.Machine != nullptr) owner = context.Machine->Owner.lock();
+  ActionIssueReport::Log(owner, context.State, context.Action.get(), context.ActionIndex, context.ParameterName, text);
+}
+
+void RegisterRebuildTypes(rt::TypeRegistry& reg) {
+  reg.type<MissingAction>(texts::kKitNamespace, texts::kMissingActionTypeName)
+      .base<FsmStateAction>()
+      .field("ActionName", &MissingAction::ActionName);
+}
+
+namespace {
+std::vector<std::shared_ptr<FsmStateAction>> LoadStateActions(FsmState& state) {
+  return ActionRebuild::LoadActions(state);
+}
+}  // namespace
+
+void InstallActionRebuild() { FsmState::ActionLoader = &LoadStateActions; }
+
+}  // namespace ludomat
