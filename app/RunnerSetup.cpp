@@ -1,17 +1,16 @@
 #include "app/RunnerSetup.h"
 
+#include "actions/ActionLibrary.h"
 #include "app/ExampleActions.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/KitModule.h"
-#include "hosting/LudomatFSM.h"
 
 namespace ludomat::app {
 namespace {
 
 void RegisterProgramModules(engine::rt::TypeRegistry& reg) {
-  RegisterKitModule(reg);
-  RegisterLudomatFSMType(reg);
+  actions::RegisterKitModuleWithActions(reg);
   examples::RegisterExampleActions(reg);
 }
 

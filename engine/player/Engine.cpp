@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/gui/GuiSystem.h"
+#include "engine/math/Random.h"
 #include "engine/player/Application.h"
 #include "engine/player/CoroutineScheduler.h"
 #include "engine/player/Debug.h"
@@ -43,6 +44,7 @@ void Engine::Reset() {
   Resources::Reset();
   TagManager::Reset();
   Time::Reset();
+  Random::Reset();
   Application::Reset();
   Screen::Reset();
   Debug::Reset();

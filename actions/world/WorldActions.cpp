@@ -1,0 +1,10 @@
+// The world folder's list: one registration call per family, in family order.
+
+#include "actions/ActionLibrary.h"
+#include "engine/runtime/TypeRegistry.h"
+
+namespace ludomat::actions {
+
+void RegisterWorldActions(engine::rt::TypeRegistry& /*reg*/) {}
+
+}  // namespace ludomat::actions
