@@ -2,6 +2,7 @@
 
 #include "actions/ActionLibrary.h"
 #include "app/ExampleActions.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/KitModule.h"
@@ -23,6 +24,9 @@ void SetUpRunner() {
   // values (the current event data among them).
   engine::Engine::Reset();
   // The rebuild of stored actions is installed here, once it exists.
+  // Every frame runs its GUI events (layout, input, repaint), so OnGUI draws and each
+  // repaint leaves a draw list for screenshots. The reset above uninstalls it.
+  engine::GuiSystem::Install();
 }
 
 }  // namespace ludomat::app

@@ -1,6 +1,6 @@
 #pragma once
 // The runner's start-up: the program's type modules (engine, kit with the host
-// component and the example actions) and the kit's loaders.
+// component and the example actions), the kit's loaders and the GUI event loop.
 
 namespace ludomat::app {
 

@@ -1,13 +1,14 @@
 // ludomat: runs a scene file. Loads the scene (objects, components, machines), runs it
 // for a number of frames on the simulated clock and prints the engine log as it goes;
-// with --trace also each machine's state changes per frame. The output is the same on
-// every run.
+// with --trace also each machine's state changes per frame; with --screenshot the picture
+// of one frame's GUI repaint as a PNG file. The output is the same on every run.
 //
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--save OUT]
+//                     [--screenshot FILE [--at N]]
 //   ludomat --help | --version
 //
-// Exit codes: 0 success, 1 the scene failed to load (or could not be saved), 2 bad
-// arguments.
+// Exit codes: 0 success, 1 the scene failed to load (or could not be saved, or the
+// screenshot could not be taken), 2 bad arguments.
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
 #include "engine/player/Time.h"
+#include "engine/render/Rasteriser.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -50,10 +52,13 @@ constexpr const char* kUsage =
     "  --resources DIR  resources folder (default: \"resources\" beside the scene file)\n"
     "  --trace          also print each machine's state changes, frame by frame\n"
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
+    "  --screenshot F   write the GUI repaint of one frame to the file F as PNG\n"
+    "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
-    "Exit codes: 0 success, 1 the scene failed to load, 2 bad arguments.\n";
+    "Exit codes: 0 success, 1 the scene failed to load or the screenshot could not be\n"
+    "taken, 2 bad arguments.\n";
 
 struct Options {
   std::string scene;
@@ -63,7 +68,16 @@ struct Options {
   std::string resources;
   std::string save;
   bool trace = false;
+  std::string screenshot;
+  // The frame whose repaint the screenshot shows; 0 for the last frame run.
+  int screenshotFrame = 0;
 };
+
+bool TakeScreenshot(const std::string& path, int frame) {
+  if (engine::ScreenCapture::CaptureScreenshot(path)) return true;
+  std::fprintf(stderr, "ludomat: the screenshot of frame %d could not be written to %s\n", frame, path.c_str());
+  return false;
+}
 
 int BadArguments(const std::string& message) {
   std::fprintf(stderr, "ludomat: %s\n\n%s", message.c_str(), kUsage);
@@ -140,10 +154,27 @@ int Run(const Options& options) {
 
   StateTrace trace;
   if (options.trace) trace.Print(0);
+  int ran = 0;
   for (int frame = 1; frame <= options.frames; ++frame) {
     engine::Player::Step();
+    ran = frame;
     if (options.trace) trace.Print(frame);
+    if (!options.screenshot.empty() && frame == options.screenshotFrame &&
+        !TakeScreenshot(options.screenshot, frame)) {
+      return 1;
+    }
     if (engine::Application::isQuitting()) break;
+  }
+  if (!options.screenshot.empty() && options.screenshotFrame == 0) {
+    if (ran == 0) {
+      std::fprintf(stderr, "ludomat: no frame ran, so there is no screenshot\n");
+      return 1;
+    }
+    if (!TakeScreenshot(options.screenshot, ran)) return 1;
+  } else if (!options.screenshot.empty() && ran < options.screenshotFrame) {
+    std::fprintf(stderr, "ludomat: the run ended at frame %d, before the screenshot frame %d\n", ran,
+                 options.screenshotFrame);
+    return 1;
   }
   return 0;
 }
@@ -185,6 +216,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--save") {
       if (!value(v) || v.empty()) return BadArguments("--save needs a file");
       options.save = std::string(v);
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return BadArguments("--screenshot needs a file");
+      options.screenshot = std::string(v);
+    } else if (arg == "--at") {
+      if (!value(v) || !ParseInt(v, 1, 100000000, options.screenshotFrame))
+        return BadArguments("--at needs a frame number from 1");
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (!arg.empty() && arg.front() == '-') {
@@ -196,6 +233,9 @@ int main(int argc, char** argv) {
     }
   }
   if (options.scene.empty()) return BadArguments("no scene file given");
+  if (options.screenshotFrame != 0 && options.screenshot.empty()) return BadArguments("--at needs --screenshot");
+  if (options.screenshotFrame > options.frames)
+    return BadArguments("--at names a frame after the last one (--frames " + std::to_string(options.frames) + ")");
   const int code = Run(options);
   engine::Engine::Reset();  // every object destroyed before the program ends
   return code;

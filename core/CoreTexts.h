@@ -125,6 +125,10 @@ inline constexpr const char* kCoroutineRunnerName = "DoCoroutine";
 // Display name stored for an action that names itself (its AutoName hook).
 inline constexpr const char* kAutoNamePlaceholder = "~AutoName";
 
+// --- engine messages ------------------------------------------------------------------
+// Icon file drawn at a machine's object when the host draws gizmos.
+inline constexpr const char* kFsmGizmoIcon = "LudomatFSM Icon.png";
+
 // --- event data -------------------------------------------------------------------------
 inline constexpr const char* kSentByFsm = "Sent by machine: ";
 inline constexpr const char* kSentByState = "Sent by state: ";

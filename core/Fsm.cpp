@@ -97,6 +97,8 @@ Fsm::~Fsm() {
   if (EventData && EventData->SentByFsm == this) EventData->SentByFsm = nullptr;
   if (BreakAtFsm == this) BreakAtFsm = nullptr;
   if (DebugStepFsm == this) DebugStepFsm = nullptr;
+  // A machine freed without OnDestroy leaves no hit for a later machine at its address.
+  ForgetLastRaycastHit2D(this);
   if (MyLog) MyLog->OnDestroy();
   if (sceneLoadedSubscribed_) engine::SceneManager::sceneLoaded().Remove(SceneLoadedKey(this));
 }
@@ -139,6 +141,7 @@ void Fsm::ResetStatics() {
   LastError.clear();
   DebugStep = false;
   DebugStepFsm = nullptr;
+  ClearLastRaycastHits2D();
 }
 
 // ---- lifecycle ------------------------------------------------------------------------
@@ -379,6 +382,7 @@ void Fsm::OnDestroy() {
   SubFsmList.clear();
   if (EventData && EventData->SentByFsm == this) EventData = std::make_shared<FsmEventData>();
   if (DestroyHook != nullptr) DestroyHook(this);
+  ForgetLastRaycastHit2D(this);
   if (MyLog) {
     MyLog->OnDestroy();
     MyLog.reset();

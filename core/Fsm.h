@@ -22,12 +22,19 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/physics2d/RaycastHit2D.h"
 #include "engine/runtime/Object.h"
 #include "core/FsmHostRef.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class Collider;
+class Collider2D;
+class Collision;
+class Collision2D;
+class ControllerColliderHit;
 class GameObject;
+class Joint2D;
 class Object;
 class Scene;
 enum class LoadSceneMode : int;
@@ -57,6 +64,7 @@ class FsmState;
 class FsmString;
 class FsmTexture;
 class FsmTransition;
+class TemplateControl;
 class FsmVariableSet;
 class FsmVector2;
 class FsmVector3;
@@ -157,10 +165,33 @@ class Fsm : public engine::rt::Object {
   std::shared_ptr<FsmTransition> LastTransition;
   bool AuxFlag = false;
   bool HasEnteredState = false;
+  // Data of the last forwarded message of each kind; the handlers store it before the
+  // actions' hooks run, so hooks and the receivers of the built-in event read it here.
+  std::shared_ptr<engine::Collision> CollisionInfo;
+  engine::Ref<engine::Collider> TriggerCollider;
+  std::shared_ptr<engine::Collision2D> Collision2DInfo;
+  engine::Ref<engine::Collider2D> TriggerCollider2D;
+  float JointBreakForce = 0.0f;
+  engine::Ref<engine::Joint2D> BrokenJoint2D;
+  engine::Ref<engine::GameObject> ParticleCollisionGO;
+  // Names of the other object of the last trigger, collision, 2D trigger and 2D collision.
+  std::string TriggerName;
+  std::string CollisionName;
+  std::string Trigger2dName;
+  std::string Collision2dName;
+  std::shared_ptr<engine::ControllerColliderHit> ControllerCollider;
+  // Set by actions (by value).
+  engine::RaycastHit2D RaycastHit2DInfo;
 
   // A machine with the default name, one empty state slot and an empty variable set.
   Fsm();
-  Fsm(const Fsm&) = delete;
+  // A machine made from the source (FsmCopy.cpp): its settings and owner, deep copies of
+  // its states, events, extra events, global transitions and variables; with an override
+  // set, the copied variables shown in the inspector then take the values of the set's
+  // same-named variables. Everything else is as in a new machine. Not initialised: its
+  // owner (or host machine) calls Init, which rebinds the states and rebuilds their
+  // actions from the copied stores.
+  explicit Fsm(const Fsm& source, const FsmVariableSet* overrideVariables = nullptr);
   Fsm& operator=(const Fsm&) = delete;
   ~Fsm() override;
 
@@ -337,6 +368,12 @@ class Fsm : public engine::rt::Object {
   static Fsm* FindRootFsm(const Fsm* fsm);
   Fsm* GetHost() const noexcept { return Host; }
   void SetHost(Fsm* host) noexcept { Host = host; }
+  // A sub-machine run from the control's template (FsmCopy.cpp): the control makes the
+  // copy with its overrides, this machine becomes its host, it is initialised with this
+  // machine's owner, the control's ID becomes its index here and it joins SubFsmList.
+  // The caller enables, starts, updates and stops it. The control must have a template
+  // with a machine (NullReferenceException otherwise, nothing registered).
+  std::shared_ptr<Fsm> CreateSubFsm(TemplateControl& control);
 
   // ---- handler flags ----
   // Setting a flag clears Preprocessed and passes the flag (ORed) up the host chain;
@@ -351,6 +388,52 @@ class Fsm : public engine::rt::Object {
   // Sets flags on the root machine from the declared built-in events, then does the same
   // for every sub-machine.
   void SetHandlerFlagsFromEvents();
+
+  // ---- forwarded engine messages (FsmMessages.cpp) ----
+  // The forwarding components call these for machines with the flag set and, but for the
+  // GUI and gizmo ones, only while the machine is active. A contact handler stores the
+  // message data, runs the matching hook of the active state's actions with the machine
+  // on the execution stack and, unless a switch is pending afterwards, sends the matching
+  // built-in event through the current event target; then it applies pending switches.
+  // Without an active state a handler only stores the data.
+  void OnCollisionEnter(const std::shared_ptr<engine::Collision>& collisionInfo);
+  void OnCollisionStay(const std::shared_ptr<engine::Collision>& collisionInfo);
+  void OnCollisionExit(const std::shared_ptr<engine::Collision>& collisionInfo);
+  void OnTriggerEnter(const engine::Ref<engine::Collider>& other);
+  void OnTriggerStay(const engine::Ref<engine::Collider>& other);
+  void OnTriggerExit(const engine::Ref<engine::Collider>& other);
+  void OnParticleCollision(const engine::Ref<engine::GameObject>& other);
+  void OnCollisionEnter2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  void OnCollisionStay2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  void OnCollisionExit2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  void OnTriggerEnter2D(const engine::Ref<engine::Collider2D>& other);
+  void OnTriggerStay2D(const engine::Ref<engine::Collider2D>& other);
+  void OnTriggerExit2D(const engine::Ref<engine::Collider2D>& other);
+  void OnControllerColliderHit(const std::shared_ptr<engine::ControllerColliderHit>& hit);
+  void OnJointBreak(float breakForce);
+  void OnJointBreak2D(const engine::Ref<engine::Joint2D>& brokenJoint);
+  // The active actions' animator hooks; pending switches are applied when the pass
+  // reports one. Nothing is stored and no event is sent.
+  void OnAnimatorMove();
+  void OnAnimatorIK(int layerIndex);
+  // The active state's GUI pass: no execution stack, no switch step (a switch a GUI hook
+  // asks for waits for the machine's next switch step).
+  void OnGUI();
+  // The host's gizmo message: the kit's icon at the owner (while LudomatFSM::DrawGizmos
+  // is on), then the edit state's action gizmos (the editor alone sets EditState).
+  void OnDrawGizmos();
+  void OnDrawGizmosSelected();
+
+  // The other object of the last collision, 2D collision, trigger and 2D trigger; none
+  // when there was none (or the collider is gone).
+  engine::Ref<engine::GameObject> GetCollisionGO() const;
+  engine::Ref<engine::GameObject> GetCollision2dGO() const;
+  engine::Ref<engine::GameObject> GetTriggerGO() const;
+  engine::Ref<engine::GameObject> GetTrigger2dGO() const;
+  // The process-wide last 2D raycast hit per machine (by identity); the default hit for a
+  // machine that recorded none. A machine's entry goes when the machine is destroyed.
+  static void RecordLastRaycastHit2D(const Fsm* fsm, const engine::RaycastHit2D& hitInfo);
+  static engine::RaycastHit2D GetLastRaycastHit2DInfo(const Fsm* fsm);
 
  private:
   friend class ludomat::DelayedEvent;
@@ -371,6 +454,9 @@ class Fsm : public engine::rt::Object {
   static void FillSender(FsmEventData& data);
 
   void CacheOwnerGameObject(FsmHost* host) const;
+  // The 2D raycast map: drop one machine's entry / the whole map.
+  static void ForgetLastRaycastHit2D(const Fsm* fsm);
+  static void ClearLastRaycastHits2D();
 
   // The owner's game object, cached for the per-frame init hooks, and the host it is of.
   mutable engine::Ref<engine::GameObject> ownerGameObject_;

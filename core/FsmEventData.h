@@ -3,6 +3,8 @@
 // the typed values the sender set. One current instance exists (Fsm::EventData); every
 // send fills its three sender fields and leaves the typed values as the last sender set
 // them. A delayed event copies it when created and installs the copy while it sends.
+// The host component stores the arguments of the legacy network messages here before it
+// sends their built-in events.
 //
 // The sender fields are non-owning: a machine, state or action that goes away clears
 // itself from the current event data.
@@ -15,6 +17,11 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/net/MasterServerEvent.h"
+#include "engine/net/NetworkConnectionError.h"
+#include "engine/net/NetworkDisconnection.h"
+#include "engine/net/NetworkMessageInfo.h"
+#include "engine/net/NetworkPlayer.h"
 #include "engine/runtime/Object.h"
 #include "engine/scene/Ref.h"
 
@@ -48,6 +55,14 @@ class FsmEventData : public engine::rt::Object {
   // Materials and textures are engine objects; the render layer gives them their classes.
   engine::Ref<engine::Object> MaterialValue;
   engine::Ref<engine::Object> TextureValue;
+  // Arguments of the legacy network messages: the player that connected or disconnected,
+  // why the server connection ended, why a connection failed, the info of an
+  // instantiation and the master server's report.
+  engine::NetworkPlayer PlayerValue;
+  engine::NetworkDisconnection DisconnectionValue{};
+  engine::NetworkConnectionError ConnectionErrorValue{};
+  engine::NetworkMessageInfo MessageInfoValue;
+  engine::MasterServerEvent MasterServerEventValue{};
 
   FsmEventData() = default;
   // Copies every field; references are shared.

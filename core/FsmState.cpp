@@ -119,6 +119,69 @@ void FsmState::OnGUI() {
   RemoveFinishedActions();
 }
 
+template <class Hook>
+bool FsmState::RunMessagePass(Hook hook) {
+  RunActiveActions(hook);
+  RemoveFinishedActions();
+  ludomat::Fsm* fsm = GetFsm();
+  return fsm != nullptr && fsm->SwitchToState != nullptr;
+}
+
+bool FsmState::OnCollisionEnter(const std::shared_ptr<engine::Collision>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionEnter(collisionInfo); });
+}
+bool FsmState::OnCollisionStay(const std::shared_ptr<engine::Collision>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionStay(collisionInfo); });
+}
+bool FsmState::OnCollisionExit(const std::shared_ptr<engine::Collision>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionExit(collisionInfo); });
+}
+bool FsmState::OnTriggerEnter(const engine::Ref<engine::Collider>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerEnter(other); });
+}
+bool FsmState::OnTriggerStay(const engine::Ref<engine::Collider>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerStay(other); });
+}
+bool FsmState::OnTriggerExit(const engine::Ref<engine::Collider>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerExit(other); });
+}
+bool FsmState::OnParticleCollision(const engine::Ref<engine::GameObject>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoParticleCollision(other); });
+}
+bool FsmState::OnCollisionEnter2D(const std::shared_ptr<engine::Collision2D>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionEnter2D(collisionInfo); });
+}
+bool FsmState::OnCollisionStay2D(const std::shared_ptr<engine::Collision2D>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionStay2D(collisionInfo); });
+}
+bool FsmState::OnCollisionExit2D(const std::shared_ptr<engine::Collision2D>& collisionInfo) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoCollisionExit2D(collisionInfo); });
+}
+bool FsmState::OnTriggerEnter2D(const engine::Ref<engine::Collider2D>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerEnter2D(other); });
+}
+bool FsmState::OnTriggerStay2D(const engine::Ref<engine::Collider2D>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerStay2D(other); });
+}
+bool FsmState::OnTriggerExit2D(const engine::Ref<engine::Collider2D>& other) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoTriggerExit2D(other); });
+}
+bool FsmState::OnControllerColliderHit(const std::shared_ptr<engine::ControllerColliderHit>& hit) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoControllerColliderHit(hit); });
+}
+bool FsmState::OnJointBreak(float breakForce) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoJointBreak(breakForce); });
+}
+bool FsmState::OnJointBreak2D(const engine::Ref<engine::Joint2D>& brokenJoint) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoJointBreak2D(brokenJoint); });
+}
+bool FsmState::OnAnimatorMove() {
+  return RunMessagePass([](FsmStateAction& action) { action.DoAnimatorMove(); });
+}
+bool FsmState::OnAnimatorIK(int layerIndex) {
+  return RunMessagePass([&](FsmStateAction& action) { action.DoAnimatorIK(layerIndex); });
+}
+
 void FsmState::CheckAllActionsFinished() {
   if (Finished || !Active) return;
   ludomat::Fsm* fsm = GetFsm();

@@ -16,6 +16,17 @@
 
 #include "engine/math/Rect.h"
 #include "engine/runtime/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Collider;
+class Collider2D;
+class Collision;
+class Collision2D;
+class ControllerColliderHit;
+class GameObject;
+class Joint2D;
+}  // namespace engine
 
 namespace ludomat {
 
@@ -70,7 +81,11 @@ class FsmState : public engine::rt::Object {
   FsmState() = default;
   // A state of that machine (no check).
   explicit FsmState(ludomat::Fsm* fsm) : Fsm(fsm) {}
-  FsmState(const FsmState&) = delete;
+  // A state made from the source (FsmCopy.cpp): its machine link, name, description,
+  // colour, position, flags, copies of its transitions (sharing their events) and a deep
+  // copy of its stored actions. The built actions, the action lists, times and loop
+  // counts are not taken: the copy builds its actions from its own store.
+  explicit FsmState(const FsmState& source);
   FsmState& operator=(const FsmState&) = delete;
   ~FsmState() override;
 
@@ -97,6 +112,27 @@ class FsmState : public engine::rt::Object {
   bool OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent);
   // The GUI pass of the active actions (each after its init hook); no switch test.
   void OnGUI();
+  // The message passes of the forwarded engine messages: each active action's init hook,
+  // then its message hook; then the finished actions leave the active list (no FINISHED
+  // here). True when the machine has a switch pending, from this pass or from before.
+  bool OnCollisionEnter(const std::shared_ptr<engine::Collision>& collisionInfo);
+  bool OnCollisionStay(const std::shared_ptr<engine::Collision>& collisionInfo);
+  bool OnCollisionExit(const std::shared_ptr<engine::Collision>& collisionInfo);
+  bool OnTriggerEnter(const engine::Ref<engine::Collider>& other);
+  bool OnTriggerStay(const engine::Ref<engine::Collider>& other);
+  bool OnTriggerExit(const engine::Ref<engine::Collider>& other);
+  bool OnParticleCollision(const engine::Ref<engine::GameObject>& other);
+  bool OnCollisionEnter2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  bool OnCollisionStay2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  bool OnCollisionExit2D(const std::shared_ptr<engine::Collision2D>& collisionInfo);
+  bool OnTriggerEnter2D(const engine::Ref<engine::Collider2D>& other);
+  bool OnTriggerStay2D(const engine::Ref<engine::Collider2D>& other);
+  bool OnTriggerExit2D(const engine::Ref<engine::Collider2D>& other);
+  bool OnControllerColliderHit(const std::shared_ptr<engine::ControllerColliderHit>& hit);
+  bool OnJointBreak(float breakForce);
+  bool OnJointBreak2D(const engine::Ref<engine::Joint2D>& brokenJoint);
+  bool OnAnimatorMove();
+  bool OnAnimatorIK(int layerIndex);
   void CheckAllActionsFinished();
   // Called by an action's Finish: appends it to the finished list.
   void FinishAction(FsmStateAction* action);
@@ -138,6 +174,8 @@ class FsmState : public engine::rt::Object {
  private:
   template <class Hook>
   void RunActiveActions(Hook hook);
+  template <class Hook>
+  bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;
 
   bool actionsBuilt_ = false;

@@ -14,6 +14,12 @@
 #include "core/FsmTime.h"
 #include "core/FsmTransition.h"
 #include "core/FsmVariableSet.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Collision2D.h"
+#include "engine/physics2d/Joint2D.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "hosting/ActionParamData.h"
 
@@ -40,6 +46,27 @@ void RegisterMachineTypes(engine::rt::TypeRegistry& reg) {
       .field("fsmName", &FsmEventTarget::fsmName)
       .field("sendToChildren", &FsmEventTarget::sendToChildren)
       .field("fsmComponent", &FsmEventTarget::fsmComponent);
+
+  // The sender fields are non-owning links and are not reflected.
+  reg.type<FsmEventData>("Ludomat", "FsmEventData")
+      .field("BoolValue", &FsmEventData::BoolValue)
+      .field("IntValue", &FsmEventData::IntValue)
+      .field("FloatValue", &FsmEventData::FloatValue)
+      .field("Vector2Value", &FsmEventData::Vector2Value)
+      .field("Vector3Value", &FsmEventData::Vector3Value)
+      .field("StringValue", &FsmEventData::StringValue)
+      .field("QuaternionValue", &FsmEventData::QuaternionValue)
+      .field("RectValue", &FsmEventData::RectValue)
+      .field("ColorValue", &FsmEventData::ColorValue)
+      .field("ObjectValue", &FsmEventData::ObjectValue)
+      .field("GameObjectValue", &FsmEventData::GameObjectValue)
+      .field("MaterialValue", &FsmEventData::MaterialValue)
+      .field("TextureValue", &FsmEventData::TextureValue)
+      .field("PlayerValue", &FsmEventData::PlayerValue)
+      .field("DisconnectionValue", &FsmEventData::DisconnectionValue)
+      .field("ConnectionErrorValue", &FsmEventData::ConnectionErrorValue)
+      .field("MessageInfoValue", &FsmEventData::MessageInfoValue)
+      .field("MasterServerEventValue", &FsmEventData::MasterServerEventValue);
 
   reg.type<FsmTransition>("Ludomat", "FsmTransition")
       .field("FsmEvent", &FsmTransition::FsmEvent)
@@ -123,7 +150,20 @@ void RegisterMachineTypes(engine::rt::TypeRegistry& reg) {
       .field("Finished", &Fsm::Finished).nonPublic()
       .field("LastTransition", &Fsm::LastTransition).nonPublic()
       .field("AuxFlag", &Fsm::AuxFlag)
-      .field("HasEnteredState", &Fsm::HasEnteredState).nonPublic();
+      .field("HasEnteredState", &Fsm::HasEnteredState).nonPublic()
+      .field("CollisionInfo", &Fsm::CollisionInfo).nonPublic()
+      .field("TriggerCollider", &Fsm::TriggerCollider).nonPublic()
+      .field("Collision2DInfo", &Fsm::Collision2DInfo).nonPublic()
+      .field("TriggerCollider2D", &Fsm::TriggerCollider2D).nonPublic()
+      .field("JointBreakForce", &Fsm::JointBreakForce).nonPublic()
+      .field("BrokenJoint2D", &Fsm::BrokenJoint2D).nonPublic()
+      .field("ParticleCollisionGO", &Fsm::ParticleCollisionGO).nonPublic()
+      .field("TriggerName", &Fsm::TriggerName).nonPublic()
+      .field("CollisionName", &Fsm::CollisionName).nonPublic()
+      .field("Trigger2dName", &Fsm::Trigger2dName).nonPublic()
+      .field("Collision2dName", &Fsm::Collision2dName).nonPublic()
+      .field("ControllerCollider", &Fsm::ControllerCollider).nonPublic()
+      .field("RaycastHit2DInfo", &Fsm::RaycastHit2DInfo).nonPublic();
 
   // The hosted machine is registered by the host class, first among its own fields.
   reg.type<FsmHost>("Ludomat", "FsmHost").base<engine::MonoBehaviour>();

@@ -26,7 +26,9 @@ void VariableOverride::ApplyTo(const FsmVariableSet* variables) {
   // the same name.
   const std::string name = Variable ? Variable->Name : std::string();
   Variable = variables != nullptr ? variables->FindOwnVariable(name) : nullptr;
-  if (FsmVar) FsmVar->ApplyValueTo(Variable.get());
+  // An override kept after the template's variable changed kind holds a value of the old
+  // kind: it writes nothing rather than fail on a variable of another class.
+  if (FsmVar && Variable && Variable->VariableType() == FsmVar->Type()) FsmVar->ApplyValueTo(Variable.get());
 }
 
 }  // namespace ludomat

@@ -32,8 +32,9 @@ class VariableOverride : public engine::rt::Object {
   VariableOverride& operator=(const VariableOverride&) = delete;
   ~VariableOverride() override;
 
-  // Variable := the set's variable of that name (any kind; none when missing), then the
-  // holder's value is written into it.
+  // Variable := the set's own variable of that name (any kind; none when missing; the
+  // global variables are never searched, so an override cannot write a global), then the
+  // holder's value is written into it when the variable is of the holder's kind.
   void ApplyTo(const FsmVariableSet* variables);
 };
 

@@ -30,6 +30,7 @@
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJson.h"
 #include "hosting/SceneJsonWriter.h"
+#include "hosting/TemplateControl.h"
 #include "hosting/JsonPath.h"
 
 namespace ludomat {
@@ -150,10 +151,6 @@ std::optional<json> WriteList(const D& store, const SceneJsonWriter& writer, std
       } else if constexpr (std::is_same_v<Item, engine::Ref<engine::Object>>) {
         const rt::Type& type = ClassOf(rt::TypeOf<engine::Object>(), nullptr, &writer, itemPath);
         out.push_back(writer.WriteValue(rt::Box::From(items[i]), type, itemPath));
-      } else if constexpr (std::is_same_v<Item, std::shared_ptr<rt::Object>>) {
-        // Template controls (their class is not built yet): only missing entries.
-        if (items[i] != nullptr) writer.Fail(itemPath, "template controls cannot be written yet");
-        out.push_back(nullptr);
       } else if constexpr (std::is_same_v<Item, std::shared_ptr<FsmAnimationCurve>>) {
         out.push_back(items[i] != nullptr ? WriteCurve(*items[i], writer, itemPath) : json(nullptr));
       } else {
@@ -224,9 +221,6 @@ void ReadList(D& store, const json& value, const SceneJsonReader& reader, std::s
         const rt::Box object = reader.ReadValue(item, type, itemPath);
         items.push_back(object.IsNone() ? engine::Ref<engine::Object>()
                                         : engine::Ref<engine::Object>::From(object.AsObject()));
-      } else if constexpr (std::is_same_v<Item, std::shared_ptr<rt::Object>>) {
-        if (!item.is_null()) reader.Fail(itemPath, "template controls cannot be read yet");
-        items.push_back(nullptr);
       } else if constexpr (std::is_same_v<Item, std::shared_ptr<FsmAnimationCurve>>) {
         items.push_back(ReadCurve(item, reader, itemPath));
       } else {

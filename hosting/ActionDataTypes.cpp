@@ -18,8 +18,10 @@
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/scene/Object.h"
 #include "hosting/ActionParamData.h"
+#include "hosting/FsmTemplate.h"
 #include "hosting/HostingTexts.h"
 #include "hosting/ParamDataType.h"
+#include "hosting/TemplateControl.h"
 
 namespace ludomat {
 
@@ -40,6 +42,8 @@ int StoreVersionOf(const FsmState& state) { return state.ActionData != nullptr ?
 void RegisterActionDataTypes(engine::rt::TypeRegistry& reg) {
   using D = ActionParamData;
   RegisterParamDataType(reg);
+  // The template classes first: the store keeps template controls.
+  RegisterTemplateTypes(reg);
 
   reg.type<D>(texts::kKitNamespace, texts::kActionDataTypeName)
       .field("TypeNames", &D::TypeNames)

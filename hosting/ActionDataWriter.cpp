@@ -37,6 +37,7 @@
 #include "hosting/ActionParamData.h"
 #include "hosting/FsmByteConvert.h"
 #include "hosting/HostingTexts.h"
+#include "hosting/TemplateControl.h"
 
 namespace ludomat {
 
@@ -165,10 +166,7 @@ void FieldWriter::Field(const rt::Type& fieldType, const rt::Box& value) {
     switch (*exact) {
       case P::FsmAnimationCurve: return intoList(P::FsmAnimationCurve, s.Curves);
       case P::FunctionCallParams: return intoList(P::FunctionCallParams, s.CallParams);
-      case P::TemplateControl:
-        // The template control class is not built yet: a field of that type cannot
-        // exist, and nothing of it can be stored.
-        break;
+      case P::TemplateControl: return intoList(P::TemplateControl, s.TemplateControls);
       case P::FsmVariable: return intoList(P::FsmVariable, s.AnyVars);
       case P::FsmProperty: return intoList(P::FsmProperty, s.PropertyPaths);
       case P::FsmEventTarget: return intoList(P::FsmEventTarget, s.EventTargets);

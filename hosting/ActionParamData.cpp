@@ -20,6 +20,7 @@
 #include "engine/scene/Object.h"
 #include "hosting/HostingTexts.h"
 #include "hosting/StableHash.h"
+#include "hosting/TemplateControl.h"
 
 namespace ludomat {
 
@@ -146,9 +147,7 @@ std::shared_ptr<ActionParamData> ActionParamData::Copy() const {
     return curve;
   });
   copy->CallParams = CopyPresent(CallParams);
-  // Template control records are shared until their class (with its copy constructor)
-  // exists; the writer cannot store one before that.
-  copy->TemplateControls = TemplateControls;
+  copy->TemplateControls = CopyPresent(TemplateControls);
   copy->EventTargets = CopyPresent(EventTargets);
   copy->PropertyPaths = CopyPresent(PropertyPaths);
   copy->LayoutOptions = CopyPresent(LayoutOptions);

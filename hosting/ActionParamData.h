@@ -70,6 +70,7 @@ class FsmVector2;
 class FsmVector3;
 class FunctionCallParams;
 class GuiLayoutOptionParam;
+class TemplateControl;
 
 void RegisterActionDataTypes(engine::rt::TypeRegistry& registry);
 
@@ -96,9 +97,7 @@ class ActionParamData : public engine::rt::Object {
   Vars<FsmOwnerRef> OwnerRefs;                              // 20
   Vars<FsmAnimationCurve> Curves;                           // 22
   Vars<FunctionCallParams> CallParams;                      // 21
-  // 38. Template control records; held as plain objects until their class exists (the
-  // writer cannot store one before that, and only missing entries can be read).
-  OptionalList<std::shared_ptr<engine::rt::Object>> TemplateControls;
+  Vars<TemplateControl> TemplateControls;                   // 38
   Vars<FsmEventTarget> EventTargets;                        // 31
   Vars<FsmProperty> PropertyPaths;                          // 36
   Vars<GuiLayoutOptionParam> LayoutOptions;                 // 29

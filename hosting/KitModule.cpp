@@ -8,6 +8,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/ActionRebuild.h"
 #include "hosting/HostingTexts.h"
+#include "hosting/LudomatGUI.h"
 #include "hosting/SceneJsonAsset.h"
 
 namespace ludomat {
@@ -19,6 +20,7 @@ void RegisterKitModule(engine::rt::TypeRegistry& reg) {
   RegisterCoreTypes(reg);
   RegisterMachineTypes(reg);
   RegisterHostingTypes(reg);
+  RegisterGuiTypes(reg);
 }
 
 void InstallKitModules() {
@@ -28,6 +30,7 @@ void InstallKitModules() {
   static const int resetHook = engine::Engine::AddResetHook([] {
     ResetCoreStatics();
     ResetMachineStatics();
+    ResetGuiStatics();
     InstallJsonAssetLoader();
   });
   static_cast<void>(resetHook);

@@ -6,10 +6,13 @@
 #include "core/FsmLog.h"
 #include "core/FsmState.h"
 #include "core/LudomatGlobals.h"
+#include "engine/player/Application.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "hosting/FsmTemplate.h"
 #include "hosting/KitModule.h"
+#include "hosting/LudomatProxies.h"
 
 namespace ludomat {
 
@@ -24,7 +27,9 @@ void LudomatFSM::Awake() {
 }
 
 void LudomatFSM::Init() {
-  InitFsm();
+  // A template's machine is copied only while playing; in the editor the own one stays.
+  if (UsesTemplate() && engine::Application::isPlaying()) InitTemplate();
+  else InitFsm();
   if (LudomatGlobals::IsPlayingInEditor()) {
     fsm->Preprocessed = false;
     eventHandlerComponentsAdded = false;
@@ -40,10 +45,9 @@ void LudomatFSM::InitFsm() {
 
 void LudomatFSM::Reset() {
   if (!fsm) fsm = std::make_shared<ludomat::Fsm>();
+  fsmTemplate.reset();
   fsm->Reset(engine::RefTo<FsmHost>(this));
 }
-
-void LudomatFSM::AddEventHandlerComponents() { eventHandlerComponentsAdded = true; }
 
 void LudomatFSM::Start() {
   if (!Fsm()->Started) fsm->Start();
@@ -80,10 +84,60 @@ void LudomatFSM::OnApplicationQuit() {
   ApplicationIsQuitting = true;
 }
 
+void LudomatFSM::OnDrawGizmos() {
+  if (fsm) fsm->OnDrawGizmos();
+}
+
 void LudomatFSM::OnBecameVisible() { SendBuiltIn(FsmEvent::BecameVisible()); }
 void LudomatFSM::OnBecameInvisible() { SendBuiltIn(FsmEvent::BecameInvisible()); }
 void LudomatFSM::OnServerInitialized() { SendBuiltIn(FsmEvent::ServerInitialized()); }
 void LudomatFSM::OnConnectedToServer() { SendBuiltIn(FsmEvent::ConnectedToServer()); }
+
+// ---- legacy network messages with data ----------------------------------------------------
+
+namespace {
+// The current event data, which exists for the whole run.
+FsmEventData& CurrentEventData() {
+  if (!ludomat::Fsm::EventData) ludomat::Fsm::EventData = std::make_shared<FsmEventData>();
+  return *ludomat::Fsm::EventData;
+}
+}  // namespace
+
+void LudomatFSM::OnPlayerConnected(const engine::NetworkPlayer& player) {
+  CurrentEventData().PlayerValue = player;
+  SendBuiltIn(FsmEvent::PlayerConnected());
+}
+
+void LudomatFSM::OnPlayerDisconnected(const engine::NetworkPlayer& player) {
+  CurrentEventData().PlayerValue = player;
+  SendBuiltIn(FsmEvent::PlayerDisconnected());
+}
+
+void LudomatFSM::OnDisconnectedFromServer(engine::NetworkDisconnection info) {
+  CurrentEventData().DisconnectionValue = info;
+  SendBuiltIn(FsmEvent::DisconnectedFromServer());
+}
+
+void LudomatFSM::OnFailedToConnect(engine::NetworkConnectionError error) {
+  CurrentEventData().ConnectionErrorValue = error;
+  SendBuiltIn(FsmEvent::FailedToConnect());
+}
+
+void LudomatFSM::OnNetworkInstantiate(const engine::NetworkMessageInfo& info) {
+  CurrentEventData().MessageInfoValue = info;
+  SendBuiltIn(FsmEvent::NetworkInstantiate());
+}
+
+void LudomatFSM::OnMasterServerEvent(engine::MasterServerEvent msEvent) {
+  CurrentEventData().MasterServerEventValue = msEvent;
+  SendBuiltIn(FsmEvent::MasterServerEvent());
+}
+
+void LudomatFSM::OnSerializeNetworkView(BitStream& stream, const engine::NetworkMessageInfo& /*info*/) {
+  OnSerializeNetworkView(stream);
+}
+
+// ---- end of legacy network messages --------------------------------------------------------
 
 void LudomatFSM::OnAfterDeserialize() {
   Deserializing = true;
@@ -173,6 +227,7 @@ void RegisterLudomatFSMType(engine::rt::TypeRegistry& reg) {
   reg.type<LudomatFSM>("Ludomat", "LudomatFSM")
       .base<FsmHost>()
       .field("fsm", &LudomatFSM::fsm)
+      .field("fsmTemplate", &LudomatFSM::fsmTemplate)
       .field("eventHandlerComponentsAdded", &LudomatFSM::eventHandlerComponentsAdded);
 }
 
@@ -180,6 +235,7 @@ namespace {
 void RegisterKitModuleWithHost(engine::rt::TypeRegistry& reg) {
   RegisterKitModule(reg);
   RegisterLudomatFSMType(reg);
+  RegisterLudomatProxyTypes(reg);
 }
 }  // namespace
 

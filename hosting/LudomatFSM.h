@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "core/FsmHost.h"
+#include "engine/net/MasterServerEvent.h"
+#include "engine/net/NetworkConnectionError.h"
+#include "engine/net/NetworkDisconnection.h"
+#include "engine/net/NetworkMessageInfo.h"
+#include "engine/net/NetworkPlayer.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +30,7 @@ namespace ludomat {
 
 class BitStream;
 class FsmEvent;
+class FsmTemplate;
 class FsmState;
 class FsmTransition;
 class FsmVariableSet;
@@ -31,6 +38,31 @@ class FsmVariableSet;
 class LudomatFSM : public FsmHost {
  public:
   // ---- serialized data (after `fsm`) ----
+  // ---- template (LudomatFSMTemplate.cpp) ----
+  // The template whose machine this component runs; none: it runs its own machine.
+  engine::Ref<ludomat::FsmTemplate> fsmTemplate;
+  const engine::Ref<ludomat::FsmTemplate>& FsmTemplate() const noexcept { return fsmTemplate; }
+  // A template is set and exists (a destroyed one counts as none).
+  bool UsesTemplate() const noexcept { return fsmTemplate.exists(); }
+  // The component's machine becomes a private copy of the template's machine: the copy
+  // keeps the current machine's name, debug-flow, breakpoint and state-label settings,
+  // and its variables shown in the inspector take the values of the current machine's
+  // same-named variables. The template is not changed. A template without a machine
+  // writes an engine error and the component keeps its own machine.
+  void InitTemplate();
+  // fsmTemplate := the template (or none); the machine is reset keeping its name, takes a
+  // copy of the template machine's variables, and is initialised again.
+  void SetFsmTemplate(const engine::Ref<ludomat::FsmTemplate>& fsmTemplate);
+  // The editor's build step: the template's copy (or the own machine), a full
+  // reinitialisation, then the forwarding components. Nothing at run time calls it.
+  void Preprocess();
+  // Instantiate's copy: the same template and flags and a machine of its own, copied
+  // from this one with the designer's update and delayed-event settings (the copy wakes
+  // and initialises it).
+  LudomatFSM(const LudomatFSM& other);
+  std::shared_ptr<engine::Object> CloneInstance() const override;
+  // ---- end of template ----
+
   // The forwarding components for the machine's handler flags have been added.
   bool eventHandlerComponentsAdded = false;
 
@@ -46,10 +78,24 @@ class LudomatFSM : public FsmHost {
   void OnDisable() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
+  // The editor's gizmo message, handed to the machine.
+  void OnDrawGizmos() override;
   void OnBecameVisible() override;
   void OnBecameInvisible() override;
   void OnServerInitialized();
   void OnConnectedToServer();
+  // ---- legacy network messages with data ----
+  // Each stores its argument in the current event data (Fsm::EventData), then sends its
+  // built-in event through the machine's current event target.
+  void OnPlayerConnected(const engine::NetworkPlayer& player);
+  void OnPlayerDisconnected(const engine::NetworkPlayer& player);
+  void OnDisconnectedFromServer(engine::NetworkDisconnection info);
+  void OnFailedToConnect(engine::NetworkConnectionError error);
+  void OnNetworkInstantiate(const engine::NetworkMessageInfo& info);
+  void OnMasterServerEvent(engine::MasterServerEvent msEvent);
+  // The engine's form of the state-stream message; the message info is not used.
+  void OnSerializeNetworkView(BitStream& stream, const engine::NetworkMessageInfo& info);
+  // ---- end of legacy network messages ----
   // Serialization callbacks: the machine's data is prepared after it was read, with
   // Deserializing set so that nothing calls into the engine meanwhile.
   // The legacy network state stream (LudomatFSMNetwork.h): the global variables once
@@ -88,8 +134,9 @@ class LudomatFSM : public FsmHost {
   void SendEventByNameC(std::string_view eventName);
   // Sets the current event data's text, then sends by name.
   void SendEventByNameWithData(std::string_view eventName, std::string_view data);
-  // Marks the forwarding components as added. The forwarding components themselves are
-  // another layer's; until it exists no component is added.
+  // Adds the forwarding components the machine's handler flags call for (at most one of a
+  // type per object, whichever host asks first; LudomatProxies.h), then marks them added.
+  // Outside the editor each call and each component added writes an engine-log line.
   void AddEventHandlerComponents();
 
   // Every enabled host's machine processes the event, in list order, over a copy of the

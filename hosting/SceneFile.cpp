@@ -24,6 +24,7 @@
 #include "engine/scene/Transform.h"
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
+#include "hosting/FsmTemplate.h"
 #include "hosting/LudomatFSM.h"
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJson.h"
@@ -271,16 +272,20 @@ class Staging final : public SceneRefResolver {
 
   void ReadComponent(StagedComponent& staged) {
     std::vector<StateActions> actions;
-    if (dynamic_cast<LudomatFSM*>(staged.component.get()) != nullptr) TakeActions(staged, actions);
+    if (dynamic_cast<LudomatFSM*>(staged.component.get()) != nullptr)
+      TakeActions(reader_, staged.fields, staged.path, actions);
     rt::Box target(std::static_pointer_cast<rt::Object>(staged.component));
     reader_.ReadFields(staged.fields, target, *staged.type, staged.path);
-    if (auto* host = dynamic_cast<LudomatFSM*>(staged.component.get())) PlaceActions(*host, actions);
+    if (auto* host = dynamic_cast<LudomatFSM*>(staged.component.get())) PlaceActions(reader_, host->FsmPtr(), actions);
   }
 
-  // Moves the states' "ActionData" and "Actions" out of the machine's JSON.
-  void TakeActions(StagedComponent& staged, std::vector<StateActions>& out) {
-    auto fsm = staged.fields.find("fsm");
-    if (fsm == staged.fields.end() || !fsm->is_object()) return;
+ public:
+  // Moves the states' "ActionData" and "Actions" out of the JSON of the object that holds
+  // the machine under "fsm" (a host component, a template).
+  static void TakeActions(const SceneJsonReader& reader, json& holder, const std::string& holderPath,
+                          std::vector<StateActions>& out) {
+    auto fsm = holder.find("fsm");
+    if (fsm == holder.end() || !fsm->is_object()) return;
     auto states = fsm->find("States");
     if (states == fsm->end() || !states->is_array()) return;
     for (std::size_t i = 0; i < states->size(); ++i) {
@@ -288,7 +293,7 @@ class Staging final : public SceneRefResolver {
       if (!state.is_object()) continue;
       StateActions taken;
       taken.stateIndex = i;
-      taken.path = staged.path + ".fsm.States[" + std::to_string(i) + "]";
+      taken.path = holderPath + (holderPath.empty() ? "" : ".") + "fsm.States[" + std::to_string(i) + "]";
       if (auto name = state.find("Name"); name != state.end() && name->is_string())
         taken.path += " " + Quote(name->get<std::string>());
       if (auto it = state.find("ActionData"); it != state.end()) {
@@ -298,61 +303,60 @@ class Staging final : public SceneRefResolver {
       if (auto it = state.find("Actions"); it != state.end()) {
         taken.readable = *it;
         state.erase(it);
-        if (!taken.stored.is_null()) reader_.Fail(taken.path, "a state gives \"ActionData\" or \"Actions\", not both");
+        if (!taken.stored.is_null()) reader.Fail(taken.path, "a state gives \"ActionData\" or \"Actions\", not both");
       }
       if (!taken.stored.is_null() || !taken.readable.is_null()) out.push_back(std::move(taken));
     }
   }
 
-  void PlaceActions(LudomatFSM& host, const std::vector<StateActions>& taken) {
-    Fsm* machine = host.FsmPtr();
+  static void PlaceActions(const SceneJsonReader& reader, Fsm* machine, const std::vector<StateActions>& taken) {
     for (const StateActions& entry : taken) {
       if (machine == nullptr || entry.stateIndex >= machine->States.size() || !machine->States[entry.stateIndex])
-        reader_.Fail(entry.path, "no state to hold the actions");
+        reader.Fail(entry.path, "no state to hold the actions");
       FsmState& state = *machine->States[entry.stateIndex];
       state.Fsm = machine;
       if (!entry.stored.is_null()) {
-        state.ActionData = ActionDataJson::Read(entry.stored, reader_, entry.path + ".ActionData");
+        state.ActionData = ActionDataJson::Read(entry.stored, reader, entry.path + ".ActionData");
         continue;
       }
-      if (!entry.readable.is_array()) reader_.Fail(entry.path + ".Actions", "expected an array");
+      if (!entry.readable.is_array()) reader.Fail(entry.path + ".Actions", "expected an array");
       if (machine->DataVersion == 0) machine->DataVersion = 2;
       std::vector<std::shared_ptr<FsmStateAction>> actions;
       for (std::size_t i = 0; i < entry.readable.size(); ++i)
-        actions.push_back(ReadAction(entry.readable[i], entry.path + ".Actions[" + std::to_string(i) + "]"));
+        actions.push_back(ReadAction(reader, entry.readable[i], entry.path + ".Actions[" + std::to_string(i) + "]"));
       state.ActionData = std::make_shared<ActionParamData>();
       try {
         state.ActionData->SaveActions(state, actions);
       } catch (const std::exception& e) {
-        reader_.Fail(entry.path + ".Actions", std::string("the actions cannot be stored: ") + e.what());
+        reader.Fail(entry.path + ".Actions", std::string("the actions cannot be stored: ") + e.what());
       }
       // Without the rebuild the state runs the actions as built here.
       if (FsmState::ActionLoader == nullptr) state.Actions = std::move(actions);
     }
   }
 
-  std::shared_ptr<FsmStateAction> ReadAction(const json& value, std::string path) {
-    if (!value.is_object()) reader_.Fail(path, "an action is a JSON object");
+  static std::shared_ptr<FsmStateAction> ReadAction(const SceneJsonReader& reader, const json& value, std::string path) {
+    if (!value.is_object()) reader.Fail(path, "an action is a JSON object");
     const auto typeKey = value.find("$type");
-    if (typeKey == value.end() || !typeKey->is_string()) reader_.Fail(path, "missing \"$type\"");
+    if (typeKey == value.end() || !typeKey->is_string()) reader.Fail(path, "missing \"$type\"");
     const std::string typeName = typeKey->get<std::string>();
     path += " " + typeName;
     const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
-    if (type == nullptr) reader_.Fail(path, "unknown type " + Quote(typeName));
+    if (type == nullptr) reader.Fail(path, "unknown type " + Quote(typeName));
     if (!TypeOf(typeid(FsmStateAction)).IsAssignableFrom(*type) || type->IsAbstract())
-      reader_.Fail(path, typeName + " is not an action class");
+      reader.Fail(path, typeName + " is not an action class");
     rt::Box made = type->CreateInstance();
     auto action = made.IsNone() ? nullptr : std::dynamic_pointer_cast<FsmStateAction>(made.AsObject());
-    if (!action) reader_.Fail(path, "cannot make a " + typeName);
-    reader_.ReadFields(value, made, *type, path, {"$name", "$enabled", "$open"});
+    if (!action) reader.Fail(path, "cannot make a " + typeName);
+    reader.ReadFields(value, made, *type, path, {"$name", "$enabled", "$open"});
     auto flag = [&](const char* key, bool& out) {
       if (auto it = value.find(key); it != value.end()) {
-        if (!it->is_boolean()) reader_.Fail(path + "." + key, "expected a boolean");
+        if (!it->is_boolean()) reader.Fail(path + "." + key, "expected a boolean");
         out = it->get<bool>();
       }
     };
     if (auto it = value.find("$name"); it != value.end()) {
-      if (!it->is_string()) reader_.Fail(path + ".$name", "expected a string");
+      if (!it->is_string()) reader.Fail(path + ".$name", "expected a string");
       action->Name = it->get<std::string>();
     }
     flag("$enabled", action->Enabled);
@@ -360,6 +364,7 @@ class Staging final : public SceneRefResolver {
     return action;
   }
 
+ private:
   SceneJsonReader reader_;
   std::string fileName_;
   std::string name_;
@@ -390,6 +395,26 @@ std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_vie
   Staging staging(fileName, scene.handle(), false);
   staging.Build(text);
   return staging.Commit();
+}
+
+engine::Ref<FsmTemplate> SceneFile::LoadTemplateText(std::string_view text, const std::string& fileName) {
+  const SceneJsonReader reader(fileName);
+  json root = reader.Parse(text);
+  if (!root.is_object()) reader.Fail("", "an asset is a JSON object");
+  const auto typeKey = root.find("$type");
+  if (typeKey == root.end() || !typeKey->is_string()) reader.Fail("", "an asset names its class with \"$type\"");
+  const rt::Type* type = ReflectionUtil::GetGlobalType(typeKey->get<std::string>());
+  const rt::Type& templateType = TypeOf(typeid(FsmTemplate));
+  if (type == nullptr || !templateType.IsAssignableFrom(*type) || type->IsAbstract())
+    reader.Fail("$type", "expected " + templateType.FullName() + " or a class derived from it");
+  std::vector<StateActions> actions;
+  Staging::TakeActions(reader, root, std::string(), actions);
+  rt::Box made = type->CreateInstance();
+  auto asset = made.IsNone() ? nullptr : std::dynamic_pointer_cast<FsmTemplate>(made.AsObject());
+  if (!asset) reader.Fail("", "cannot make a " + type->FullName());
+  reader.ReadFields(root, made, *type, "");
+  Staging::PlaceActions(reader, asset->fsm.get(), actions);
+  return engine::Ref<FsmTemplate>(std::move(asset));
 }
 
 std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& path, engine::Scene scene) {

@@ -31,6 +31,8 @@ struct SceneLoadRequest;
 
 namespace ludomat {
 
+class FsmTemplate;
+
 class SceneFile {
  public:
   SceneFile() = delete;
@@ -43,6 +45,10 @@ class SceneFile {
   // A prefab: the file's objects built as an asset hierarchy (no messages); the first
   // object is the root, which is returned.
   static engine::Ref<engine::GameObject> LoadPrefabText(std::string_view text, const std::string& fileName);
+  // A machine template asset ({"$type": "Ludomat.FsmTemplate", "Category": ..., "fsm":
+  // {...}}), its states' actions given in either form, as in a host component. The
+  // asset is not yet created with the engine (the asset loader does that).
+  static engine::Ref<FsmTemplate> LoadTemplateText(std::string_view text, const std::string& fileName);
 
   // The scene's objects (roots in scene order, each followed by its children) in stored
   // form, every machine with its data version and its actions as stores.

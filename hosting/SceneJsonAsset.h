@@ -1,6 +1,8 @@
 #pragma once
 // JSON assets among the engine's resources: "<name>.json" holds one object with "$type"
-// and its fields (the scene-file rule), such as the globals asset.
+// and its fields (the scene-file rule), such as the globals asset. A machine template
+// ("$type": "Ludomat.FsmTemplate") lists its states' actions as a host component does
+// (SceneFile::LoadTemplateText).
 
 namespace ludomat {
 

@@ -18,6 +18,7 @@
 #include "core/FunctionCallParams.h"
 #include "core/GuiLayoutOptionParam.h"
 #include "core/SimpleVariables.h"
+#include "core/VariableOverride.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -32,10 +33,12 @@
 #include "engine/runtime/Type.h"
 #include "engine/scene/Object.h"
 #include "hosting/ActionParamData.h"
+#include "hosting/FsmTemplate.h"
 #include "hosting/FsmByteConvert.h"
 #include "hosting/ParamDataType.h"
 #include "hosting/RebuildTexts.h"
 #include "hosting/ReflectionUtil.h"
+#include "hosting/TemplateControl.h"
 
 namespace ludomat {
 
@@ -117,6 +120,23 @@ void ResolveEventTarget(FsmEventTarget& t, const Fsm* fsm) {
 }
 
 #undef LUDOMAT_RESOLVE
+
+// Each override's target becomes the template machine's variable of its name (when the
+// target names one), and its value holder, when the holder's variable names one, is bound
+// to the running machine's variable of the holder's name.
+void ResolveTemplateControl(TemplateControl& control, const Fsm* fsm) {
+  const Fsm* templateMachine = control.Template.exists() ? control.Template.ptr()->fsm.get() : nullptr;
+  for (const auto& item : control.VariableOverrides) {
+    if (item == nullptr) continue;
+    if (templateMachine != nullptr && templateMachine->Variables != nullptr && item->Variable != nullptr &&
+        item->Variable->UsesVariable())
+      item->Variable = templateMachine->Variables->FindVariable(item->Variable->Name);
+    if (item->FsmVar == nullptr) continue;
+    const std::shared_ptr<NamedVariable> held = item->FsmVar->NamedVar();
+    if (held != nullptr && held->UsesVariable())
+      item->FsmVar->setNamedVar(NeedVariables(fsm).FindVariable(item->FsmVar->VariableName));
+  }
+}
 
 // The list entry at p, or none when the list does not reach p (the versioned kinds).
 template <class T>
@@ -316,9 +336,10 @@ bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target
         return true;
       }
       case P::TemplateControl: {
-        // Template controls are held as plain objects until their class exists: an entry
-        // is handed on as stored, a missing one gives none.
-        out = BoxOf(ActionParamData::At(s.TemplateControls, p, "TemplateControls"));
+        // The stored control itself; a missing entry gives none.
+        std::shared_ptr<TemplateControl> entry = ActionParamData::At(s.TemplateControls, p, "TemplateControls");
+        if (entry != nullptr) ResolveTemplateControl(*entry, fsm);
+        out = BoxOf(entry);
         return true;
       }
       case P::PlainFloat: out = rt::Box(Convert::ReadFloat(bytes_, p)); return true;

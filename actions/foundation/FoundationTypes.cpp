@@ -1,10 +1,13 @@
 // The foundation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/foundation/CachedComponentAction.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
-void RegisterFoundationTypes(engine::rt::TypeRegistry& /*reg*/) {}
+void RegisterFoundationTypes(engine::rt::TypeRegistry& reg) {
+  RegisterCachedComponentActionTypes(reg);
+}
 
 }  // namespace ludomat::actions

@@ -10,6 +10,7 @@
 #include "engine/player/Application.h"
 #include "engine/player/CoroutineScheduler.h"
 #include "engine/player/Debug.h"
+#include "engine/player/MouseEvents.h"
 #include "engine/player/Time.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -239,6 +240,9 @@ void Player::Step() {
     CoroutineScheduler::RunFixedUpdate();
   }
   Time::EndFixedSteps();
+
+  // The mouse messages of the frame, before Update.
+  Call(nullptr, [] { MouseEvents::SendEvents(); });
 
   DispatchLive(true, [](MonoBehaviour& b) { b.Update(); });
   CoroutineScheduler::RunUpdate();

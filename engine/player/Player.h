@@ -4,7 +4,7 @@
 //   2. Start for behaviours enabled since the last frame (and never started)
 //   3. fixed steps, as many as the scaled time calls for: FixedUpdate of every live,
 //      started behaviour, the FixedStep hooks (physics), WaitForFixedUpdate coroutines
-//   4. Update
+//   4. the mouse messages (MouseEvents), then Update
 //   5. coroutines waiting for the next frame, seconds, custom yields and operations
 //   6. the Animation hooks
 //   7. LateUpdate

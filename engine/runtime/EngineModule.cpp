@@ -12,6 +12,8 @@ void RegisterEngineModule(TypeRegistry& reg) {
   RegisterEngineSceneTypes(reg);
   RegisterEnginePhysicsTypes(reg);
   RegisterEngineRenderTypes(reg);
+  RegisterEngineAnimationTypes(reg);
+  RegisterEngineNetTypes(reg);
 }
 
 }  // namespace engine::rt

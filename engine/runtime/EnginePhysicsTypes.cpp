@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
@@ -22,6 +23,7 @@
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/PhysicsMaterial2D.h"
 #include "engine/physics2d/RaycastHit2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -77,6 +79,8 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg) {
       .property("collider", [](const RaycastHit& h) { return h.collider(); })
       .property("transform", &RaycastHit::transform);
 
+  reg.type<Rigidbody>("UnityEngine", "Rigidbody").base<Component>();
+  reg.type<Rigidbody2D>("UnityEngine", "Rigidbody2D").base<Component>();
   reg.type<Collider>("UnityEngine", "Collider")
       .base<Component>()
       .noFactory()

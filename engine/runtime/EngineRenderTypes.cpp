@@ -1,8 +1,12 @@
 // The engine's camera, texture, cursor and input types under the engine's full names.
 
+#include "engine/audio/AudioSource.h"
+#include "engine/gui/GUIElement.h"
 #include "engine/player/Cursor.h"
 #include "engine/player/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -64,6 +68,23 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
       .method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
       .method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint);
+  reg.type<Renderer>("UnityEngine", "Renderer")
+      .base<Component>()
+      .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
+      .property("isVisible", &Renderer::isVisible);
+  reg.type<Light>("UnityEngine", "Light").base<Behaviour>();
+  reg.type<AudioSource>("UnityEngine", "AudioSource").base<Behaviour>();
+  reg.type<GUIElement>("UnityEngine", "GUIElement").base<Behaviour>();
+  reg.type<GUITexture>("UnityEngine", "GUITexture")
+      .base<GUIElement>()
+      .property("color", &GUITexture::color, &GUITexture::setColor)
+      .property("pixelInset", &GUITexture::pixelInset, &GUITexture::setPixelInset);
+  reg.type<GUIText>("UnityEngine", "GUIText")
+      .base<GUIElement>()
+      .property("text", &GUIText::text, &GUIText::setText)
+      .property("color", &GUIText::color, &GUIText::setColor)
+      .property("pixelOffset", &GUIText::pixelOffset, &GUIText::setPixelOffset)
+      .property("fontSize", &GUIText::fontSize, &GUIText::setFontSize);
 }
 
 }  // namespace engine::rt

@@ -21,4 +21,11 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg);
 // Camera and the texture, camera, cursor and touch enumerations.
 void RegisterEngineRenderTypes(TypeRegistry& reg);
 
+// AnimationClip and the legacy Animation component.
+void RegisterEngineAnimationTypes(TypeRegistry& reg);
+
+// The legacy networking's value types (player, message info, view identifier) and the
+// enumerations of its connection messages.
+void RegisterEngineNetTypes(TypeRegistry& reg);
+
 }  // namespace engine::rt

@@ -20,6 +20,13 @@
 
 namespace engine {
 
+class Collider;
+class Collider2D;
+class Collision;
+class Collision2D;
+class ControllerColliderHit;
+class Joint2D;
+
 class MonoBehaviour : public Behaviour {
  public:
   ~MonoBehaviour() override;
@@ -44,10 +51,39 @@ class MonoBehaviour : public Behaviour {
   virtual void OnBecameInvisible() {}
 
   // ---- physics, mouse and animator messages ----
-  // Added with the layers that deliver them (their argument types live there):
-  // OnCollisionEnter/Stay/Exit(Collision), OnTriggerEnter/Stay/Exit(Collider), their 2D
-  // forms, OnParticleCollision, OnJointBreak, OnControllerColliderHit, OnMouseDown/Up/
-  // UpAsButton/Enter/Exit/Over/Drag, OnAnimatorMove, OnAnimatorIK(int).
+  // Sent to one object's behaviours through ObjectMessages (engine/player/
+  // ObjectMessages.h): the contact, joint-break, controller-hit and mouse messages reach
+  // disabled behaviours as well, the animator messages only enabled ones.
+  virtual void OnCollisionEnter(const std::shared_ptr<Collision>& /*collision*/) {}
+  virtual void OnCollisionStay(const std::shared_ptr<Collision>& /*collision*/) {}
+  virtual void OnCollisionExit(const std::shared_ptr<Collision>& /*collision*/) {}
+  virtual void OnTriggerEnter(const Ref<Collider>& /*other*/) {}
+  virtual void OnTriggerStay(const Ref<Collider>& /*other*/) {}
+  virtual void OnTriggerExit(const Ref<Collider>& /*other*/) {}
+  virtual void OnCollisionEnter2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  virtual void OnCollisionStay2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  virtual void OnCollisionExit2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  virtual void OnTriggerEnter2D(const Ref<Collider2D>& /*other*/) {}
+  virtual void OnTriggerStay2D(const Ref<Collider2D>& /*other*/) {}
+  virtual void OnTriggerExit2D(const Ref<Collider2D>& /*other*/) {}
+  virtual void OnParticleCollision(const Ref<GameObject>& /*other*/) {}
+  virtual void OnJointBreak(float /*breakForce*/) {}
+  virtual void OnJointBreak2D(const Ref<Joint2D>& /*brokenJoint*/) {}
+  virtual void OnControllerColliderHit(const std::shared_ptr<ControllerColliderHit>& /*hit*/) {}
+  // The player's mouse pass (MouseEvents) sends these to the object under the mouse.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseExit() {}
+  virtual void OnMouseOver() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseUpAsButton() {}
+  virtual void OnAnimatorMove() {}
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
+
+  // ---- editor messages: the player never sends them ----
+  virtual void OnDrawGizmos() {}
+  virtual void OnDrawGizmosSelected() {}
 
   // ---- coroutines ----
   // Starts the routine and runs its first step inside this call. Refused with an error

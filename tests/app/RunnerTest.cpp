@@ -1,60 +1,26 @@
 // The runner end to end: the real `ludomat` program on scene files, its output and its
 // exit codes.
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Png.h"
+#include "tests/app/RunnerProcess.h"
+
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
+using Result = ludomat::testing::RunnerResult;
+using ludomat::testing::RunRunnerWith;
 
-// LUDOMAT_RUNNER names the program; otherwise it is the build's app/ludomat beside this
-// test program's folder.
-std::string Runner() {
-  if (const char* path = std::getenv("LUDOMAT_RUNNER")) return path;
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "";
-  const auto runner = self.parent_path().parent_path() / "app" / "ludomat";
-  return std::filesystem::exists(runner) ? runner.string() : "";
-}
-
-std::string Source(const std::string& relative) {
-  // CTest sets the source folder; run by hand, the test finds it from this file's path.
-  const char* root = std::getenv("LUDOMAT_SOURCE_DIR");
-  const std::string base =
-      root != nullptr ? std::string(root) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-  return base + "/" + relative;
-}
-
-// Runs the runner with the arguments; stdout and stderr together.
-Result RunRunner(const std::string& arguments) {
-  Result result;
-  const std::string command = "\"" + Runner() + "\" " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+std::string Runner() { return ludomat::testing::RunnerPath(); }
+std::string Source(const std::string& relative) { return ludomat::testing::SourcePath(relative); }
+Result RunRunner(const std::string& arguments) { return RunRunnerWith(arguments); }
 
 std::filesystem::path TempFile(const std::string& name, const std::string& text) {
   const auto path = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_" + name);
@@ -73,6 +39,10 @@ TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
   const Result r = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130 --trace");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string expected =
+      // Each host notes, outside the editor, when it adds its forwarding components.
+      "[Log] Adding event handler components: Left : Pinger\n"
+      "[Log] Adding event handler components: Right : Ponger\n"
+      "[Log] Adding event handler components: Referee : Clock\n"
       "[Trace] frame 0: Left/Pinger: (start) -> Serve\n"
       "[Trace] frame 0: Right/Ponger: (start) -> Idle\n"
       "[Trace] frame 0: Referee/Clock: (start) -> Play\n"
@@ -111,7 +81,11 @@ TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
 TEST_F(RunnerTest, FramesZeroOnlyLoadsAndAFailedLoadExitsWithOne) {
   const Result check = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 0");
   EXPECT_EQ(check.code, 0) << check.out;
-  EXPECT_EQ(check.out, "");
+  // A clean scene reports no problem: only the hosts' wake-up notes.
+  EXPECT_EQ(check.out,
+            "[Log] Adding event handler components: Left : Pinger\n"
+            "[Log] Adding event handler components: Right : Ponger\n"
+            "[Log] Adding event handler components: Referee : Clock\n");
 
   const auto bad = TempFile("bad.scene.json", R"({"$type": "Scene", "objects": [{"name": "Obj", "colour": 1}]})");
   const Result failed = RunRunner("run \"" + bad.string() + "\" --frames 5");
@@ -158,6 +132,23 @@ TEST_F(RunnerTest, SaveWritesAStoredSceneThatLoadsAgain) {
   const Result again = RunRunner("run \"" + saved.string() + "\" --frames 0");
   EXPECT_EQ(again.code, 0) << again.out;
   std::filesystem::remove(saved);
+}
+
+TEST_F(RunnerTest, ScreenshotWritesThePngOfTheChosenFrame) {
+  const auto shot = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_shot.png");
+  const std::string scene = "run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 5 ";
+  const Result r = RunRunner(scene + "--screenshot \"" + shot.string() + "\" --at 2");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto image = engine::png::ReadFile(shot.string());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 1024);  // the stand-in's screen
+  EXPECT_EQ(image->height, 768);
+  std::filesystem::remove(shot);
+
+  EXPECT_EQ(RunRunner(scene + "--at 2").code, 2);  // no file named
+  EXPECT_EQ(RunRunner(scene + "--screenshot \"" + shot.string() + "\" --at 6").code, 2);  // after the last frame
+  EXPECT_EQ(RunRunner(scene + "--screenshot /nonexistent-folder/shot.png").code, 1);
+  EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 }  // namespace

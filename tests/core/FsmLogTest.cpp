@@ -165,6 +165,7 @@ TEST_F(FsmLogTest, ActionLogOutputFollowsTheRecordingSwitch) {
   };
   AddState(*fsm, "S1", {a});
   Host(fsm);
+  engineLog->Clear();  // the host's wake-up note; this test looks at what the action writes
   FsmLog::SetLoggingEnabled(false);
   Frame();
   EXPECT_EQ(fsm->MyLog, nullptr);  // nothing at all, not even a log
@@ -188,6 +189,7 @@ TEST_F(FsmLogTest, MachineStepsAreLoggedWhileRecording) {
   AddState(*fsm, "S2");
   AddTransition(*fsm, s1.get(), "GO", "S2");
   auto host = Host(fsm);
+  FsmLog::SetLoggingEnabled(true);  // the host's wake-up switched recording off, as in the player
   Frame();
   fsm->Event("GO");
   host->setEnabled(false);
@@ -211,6 +213,7 @@ TEST_F(FsmLogTest, MissedVariableLookupsWarnThroughTheExecutingMachine) {
   AddState(*fsm, "S1", {a});
   Host(fsm);
   Frame();
+  engineLog->Clear();  // the host's wake-up note
 
   fsm->GetFsmFloat("missing");  // nothing executing
   EXPECT_TRUE(engineLog->entries().empty());
@@ -268,7 +271,7 @@ TEST_F(FsmLogTest, DebugAidsNameTheMachineOrObject) {
   FsmDebugUtil::Log(*fsm, "thinking");
   FsmDebugUtil::Log(fsm->GetOwnerObject(), "here");
   FsmDebugUtil::Log("plain", true);
-  EXPECT_EQ(engineLog->messages(engine::LogType::Log), (Lines{"thinking : Robot : Brain", "Robot : here", "0 : plain"}));
+  EXPECT_EQ(MachineMessages(engine::LogType::Log), (Lines{"thinking : Robot : Brain", "Robot : here", "0 : plain"}));
   EXPECT_THROW(DebugAssert::Assert(false), engine::rt::Exception);
   EXPECT_NO_THROW(DebugAssert::Assert(true));
 }

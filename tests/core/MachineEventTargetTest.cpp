@@ -28,7 +28,7 @@ class MachineEventTargetTest : public MachineTest {
     AddState(*fsm, "Listening", {listen});
     return fsm;
   }
-  engine::Ref<TestFsmHost> Listen(const std::string& name, const engine::Ref<engine::GameObject>& on) {
+  engine::Ref<LudomatFSM> Listen(const std::string& name, const engine::Ref<engine::GameObject>& on) {
     return AddHost(on, Listener(name));
   }
 

@@ -1,6 +1,8 @@
 // A machine's life through its host: initialisation, enable, start, the frame steps,
 // disable, re-enable and destruction, asserted as recorded hook sequences.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/DelayedEvent.h"
@@ -188,6 +190,44 @@ TEST_F(MachineLifecycleTest, ManualUpdateMachineGetsLateUpdateOnly) {
   Take();
   Frame();
   EXPECT_EQ(Take(), (Journal{"a.Enter", "a.LateUpdate"}));
+}
+
+// Fixed steps reach a machine through the fixed-update forwarding component that its host
+// adds for the flag, only while the machine is active: the active state's fixed-update
+// hooks run, and a switch one of them asks for is applied at the end of that step.
+TEST_F(MachineLifecycleTest, FixedStepsReachMachinesWithTheFlagWhileActive) {
+  auto fsm = NewFsm();
+  auto a = Act("a");
+  a->onAwake = [](RecordingAction& self) { self.Fsm->SetHandleFixedUpdate(true); };
+  a->onFixedUpdate = [](RecordingAction& self) { self.Fsm->Event("GO"); };
+  auto s1 = AddState(*fsm, "S1", {a});
+  AddState(*fsm, "S2", {Act("b")});
+  AddTransition(*fsm, s1.get(), "GO", "S2");
+  auto host = Host(fsm);
+  Take();
+  Frame();  // frames of 1/30 s: one fixed step of 0.02 s in the first, two in the second
+  EXPECT_EQ(Take(), (Journal{"a.Enter", "a.FixedUpdate", "a.Event:GO", "a.Exit", "b.Enter", "b.Update",
+                             "b.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"b.FixedUpdate", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+  // A disabled host's machine is not active, though it keeps its state here; the
+  // forwarding component still gets the step.
+  fsm->RestartOnEnable = false;
+  host->setEnabled(false);
+  Take();
+  Frame();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MachineLifecycleTest, FixedStepsSkipMachinesWithoutTheFlag) {
+  auto fsm = NewFsm();
+  AddState(*fsm, "S1", {Act("a")});
+  Host(fsm);
+  Frame();
+  Frame();
+  const Journal seen = Take();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "a.FixedUpdate"), 0);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "a.Update"), 2);
 }
 
 TEST_F(MachineLifecycleTest, FrameStepsBeforeTheFirstEntryOnlyPushAndPop) {
@@ -382,7 +422,7 @@ TEST_F(MachineLifecycleTest, MachineWithoutDataVersionGetsOneAndANoticeOnceItHas
   owned->DataVersion = 0;
   Host(owned, "Owner");
   EXPECT_FALSE(owned->DataUpdatePending);
-  EXPECT_EQ(engineLog->messages(engine::LogType::Log),
+  EXPECT_EQ(MachineMessages(engine::LogType::Log),
             (Journal{"Machine data updated to the current version: Owner : FSM (save the scene to keep it)."}));
 }
 

@@ -18,7 +18,7 @@ using Journal = std::vector<std::string>;
 class MachineSwitchTest : public MachineTest {
  protected:
   // A target naming another machine's host.
-  static std::shared_ptr<FsmEventTarget> To(const engine::Ref<TestFsmHost>& host) {
+  static std::shared_ptr<FsmEventTarget> To(const engine::Ref<LudomatFSM>& host) {
     auto target = std::make_shared<FsmEventTarget>(EventTargetKind::FsmComponent);
     target->fsmComponent = host;
     return target;
@@ -285,9 +285,9 @@ TEST_F(MachineSwitchTest, LoopCountsClearAtEveryPassSoSeparatePassesNeverTrip) {
 TEST_F(MachineSwitchTest, PingPongOfTwoMachinesStopsAtTheLimitWithoutDeepNesting) {
   auto a = NewFsm("A");
   auto b = NewFsm("B");
-  engine::Ref<TestFsmHost> hostA;
-  engine::Ref<TestFsmHost> hostB;
-  auto pinger = [&](engine::Ref<TestFsmHost>* peer) {
+  engine::Ref<LudomatFSM> hostA;
+  engine::Ref<LudomatFSM> hostB;
+  auto pinger = [&](engine::Ref<LudomatFSM>* peer) {
     auto action = Act("ping");
     action->onEnter = [&, peer](RecordingAction& self) { self.Fsm->Event(To(*peer), Ev("GO")); };
     return action;

@@ -57,6 +57,7 @@ TEST_F(MachineTypesTest, RegisteredFieldsCoverTheClasses) {
   const std::pair<const char*, std::size_t> types[] = {
       {"Ludomat.FsmOwnerRef", 0},
       {"Ludomat.FsmEventTarget", 0},
+      {"Ludomat.FsmEventData", 24},  // the sending machine, state and action
       {"Ludomat.FsmTransition", 0},
       {"Ludomat.FsmStateAction", 16},  // State, Fsm
       {"Ludomat.FsmState", 40},        // Fsm, FinishedActions, the built mark

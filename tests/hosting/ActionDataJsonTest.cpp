@@ -343,7 +343,7 @@ TEST_F(ActionDataJsonTest, MalformedInputNamesWhereItIs) {
       {R"({"ObjectVars": [{"$type": "Ludomat.FsmFloat"}]})", "ObjectVars[0]"},
       {R"({"EngineObjects": [{"$ref": 9}]})", "EngineObjects[0]: no object with \"$id\" 9"},
       {R"({"Curves": [{"curve": {"keys": [[0, 1, 0, 0, 0]], "wrap": 1}}]})", "Curves[0].curve: unknown key \"wrap\""},
-      {R"({"TemplateControls": [{}]})", "TemplateControls[0]: template controls cannot be read yet"},
+      {R"({"TemplateControls": [{"Templat": null}]})", "TemplateControls[0]"},
       {R"({"$type": "Ludomat.FsmFloat"})", "\"$type\" of an action store must be Ludomat.ActionData"},
   };
   for (const Case& c : cases) {

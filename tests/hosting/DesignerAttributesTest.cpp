@@ -158,6 +158,7 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmState", {40}},         // the machine back-pointer and the action passes' lists
       {"Ludomat.Fsm", {140}},             // caches and back-pointers of the running machine
       {"Ludomat.FsmHost", {16}},          // the host list link
+      {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
   };
   InstallKitModules();
   const rt::Module* kit = reg().FindModule("Ludomat");

@@ -1,22 +1,37 @@
-// Network synchronisation of a host's variables over the BitStream stand-in: a round trip
-// of every synced kind, short and hostile streams, and the global variables written once
-// between two late updates.
+// The host's legacy networking: synchronisation of its variables over the BitStream
+// stand-in (a round trip of every synced kind, short and hostile streams, the global
+// variables written once between two late updates), and the connection messages, which
+// store their argument in the current event data and send their built-in event.
 
 #include "hosting/LudomatFSMNetwork.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Fsm.h"
+#include "core/FsmEventData.h"
+#include "core/FsmEventTarget.h"
 #include "core/FsmVariableSet.h"
 #include "core/SimpleVariables.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/GameObject.h"
+#include "engine/net/MasterServerEvent.h"
+#include "engine/net/NetworkConnectionError.h"
+#include "engine/net/NetworkDisconnection.h"
+#include "engine/net/NetworkMessageInfo.h"
+#include "engine/net/NetworkPlayer.h"
+#include "engine/runtime/Box.h"
+#include "engine/runtime/BoxTraits.h"
+#include "engine/runtime/Member.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "engine/scene/Object.h"
 #include "hosting/LudomatFSM.h"
 #include "tests/core/support/MachineTest.h"
 
@@ -117,12 +132,7 @@ TEST_F(LudomatFSMNetworkTest, GlobalsGoIntoTheStreamOnceBetweenLateUpdates) {
     auto machine = NewFsm(name);
     AddState(*machine, "S");
     machine->Variables->BoolVariables = {Synced<FsmBool>("flag")};
-    auto gameObject = engine::GameObject::Create(name);
-    gameObject->SetActive(false);
-    auto host = gameObject->AddComponent<LudomatFSM>();
-    host->SetFsm(machine);
-    gameObject->SetActive(true);
-    return host;
+    return Host(machine, name);
   };
   auto first = makeHost("A");
   auto second = makeHost("B");
@@ -136,6 +146,149 @@ TEST_F(LudomatFSMNetworkTest, GlobalsGoIntoTheStreamOnceBetweenLateUpdates) {
   BitStream c;
   SerializeNetworkView(*second.ptr(), c);
   EXPECT_EQ(c.bytes().size(), 4u + 1u);
+}
+
+// ---- connection messages -------------------------------------------------------------
+
+class LudomatFSMNetworkMessageTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    FsmEvent::EventList();  // the built-in events exist
+  }
+
+  // A started machine on a host component whose action notes every event it gets and
+  // keeps a copy of the current event data as it was then; the event leads to "Got".
+  engine::Ref<LudomatFSM> Receiver(std::string_view eventName, const std::string& objectName = "Receiver") {
+    auto machine = NewFsm(objectName);
+    auto hear = Act("hear");
+    hear->onEvent = [this](RecordingAction& self, const std::shared_ptr<FsmEvent>& e) {
+      heard.push_back(self.Fsm->Name + ":" + e->Name());
+      seen = *Fsm::EventData;
+      return false;
+    };
+    auto waiting = AddState(*machine, "Waiting", {hear});
+    AddState(*machine, "Got");
+    AddTransition(*machine, waiting.get(), eventName, "Got");
+    auto host = Host(machine, objectName);
+    Frame();
+    return host;
+  }
+
+  std::vector<std::string> heard;
+  FsmEventData seen;
+};
+
+TEST_F(LudomatFSMNetworkMessageTest, EachMessageStoresItsArgumentAndSendsItsEvent) {
+  const engine::NetworkPlayer player(3, "10.0.0.7", 25001);
+  const engine::NetworkMessageInfo info(12.5, player, engine::NetworkViewID(42));
+  struct Case {
+    const char* message;
+    std::function<void(LudomatFSM&)> deliver;
+    const std::shared_ptr<FsmEvent>& (*event)();
+    // What the receiver must find in the current event data (none: nothing to carry).
+    std::function<bool(const FsmEventData&)> carried;
+  };
+  const Case cases[] = {
+      {"OnPlayerConnected", [&](LudomatFSM& h) { h.OnPlayerConnected(player); }, &FsmEvent::PlayerConnected,
+       [&](const FsmEventData& d) {
+         return d.PlayerValue == player && d.PlayerValue.ipAddress() == "10.0.0.7" && d.PlayerValue.port() == 25001;
+       }},
+      {"OnPlayerDisconnected", [&](LudomatFSM& h) { h.OnPlayerDisconnected(engine::NetworkPlayer(5, "", 0)); },
+       &FsmEvent::PlayerDisconnected, [](const FsmEventData& d) { return d.PlayerValue.ToString() == "5"; }},
+      {"OnDisconnectedFromServer",
+       [](LudomatFSM& h) { h.OnDisconnectedFromServer(engine::NetworkDisconnection::LostConnection); },
+       &FsmEvent::DisconnectedFromServer,
+       [](const FsmEventData& d) { return d.DisconnectionValue == engine::NetworkDisconnection::LostConnection; }},
+      {"OnFailedToConnect", [](LudomatFSM& h) { h.OnFailedToConnect(engine::NetworkConnectionError::InvalidPassword); },
+       &FsmEvent::FailedToConnect,
+       [](const FsmEventData& d) { return d.ConnectionErrorValue == engine::NetworkConnectionError::InvalidPassword; }},
+      {"OnNetworkInstantiate", [&](LudomatFSM& h) { h.OnNetworkInstantiate(info); }, &FsmEvent::NetworkInstantiate,
+       [&](const FsmEventData& d) {
+         const engine::NetworkMessageInfo& got = d.MessageInfoValue;
+         return got.timestamp() == 12.5 && got.sender() == player && got.sender().ipAddress() == "10.0.0.7" &&
+                got.viewID() == engine::NetworkViewID(42);
+       }},
+      {"OnMasterServerEvent", [](LudomatFSM& h) { h.OnMasterServerEvent(engine::MasterServerEvent::HostListReceived); },
+       &FsmEvent::MasterServerEvent,
+       [](const FsmEventData& d) { return d.MasterServerEventValue == engine::MasterServerEvent::HostListReceived; }},
+      {"OnServerInitialized", [](LudomatFSM& h) { h.OnServerInitialized(); }, &FsmEvent::ServerInitialized, nullptr},
+      {"OnConnectedToServer", [](LudomatFSM& h) { h.OnConnectedToServer(); }, &FsmEvent::ConnectedToServer, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string eventName = c.event()->Name();
+    auto host = Receiver(eventName);
+    heard.clear();
+    seen = FsmEventData();
+    c.deliver(*host.ptr());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Receiver:" + eventName}));
+    EXPECT_EQ(host->ActiveStateName(), "Got");  // sent from outside any machine: switched at once
+    if (c.carried) {
+      EXPECT_TRUE(c.carried(seen)) << "while the event was processed";
+      EXPECT_TRUE(c.carried(*Fsm::EventData)) << "after the send";
+    }
+    engine::Object::DestroyImmediate(host->gameObject().as<engine::Object>());
+  }
+}
+
+// A message sets only its own field: the values other senders left stay, and the
+// senders are those of a send from outside any machine.
+TEST_F(LudomatFSMNetworkMessageTest, OtherTypedValuesStayAndTheSenderIsNone) {
+  auto host = Receiver(FsmEvent::FailedToConnect()->Name());
+  Fsm::EventData->IntValue = 9;
+  Fsm::EventData->DisconnectionValue = engine::NetworkDisconnection::Disconnected;
+  host->OnFailedToConnect(engine::NetworkConnectionError::ConnectionBanned);
+  EXPECT_EQ(seen.IntValue, 9);
+  EXPECT_EQ(seen.DisconnectionValue, engine::NetworkDisconnection::Disconnected);
+  EXPECT_EQ(seen.ConnectionErrorValue, engine::NetworkConnectionError::ConnectionBanned);
+  EXPECT_EQ(seen.SentByFsm, nullptr);
+  host->OnPlayerConnected(engine::NetworkPlayer(1, "peer", 7));
+  EXPECT_EQ(Fsm::EventData->ConnectionErrorValue, engine::NetworkConnectionError::ConnectionBanned);
+  EXPECT_EQ(Fsm::EventData->PlayerValue.ipAddress(), "peer");
+}
+
+// The event goes to the machine's current event target, which an action of its state
+// may have pointed at another machine.
+TEST_F(LudomatFSMNetworkMessageTest, TheEventGoesThroughTheCurrentEventTarget) {
+  auto other = Receiver(FsmEvent::PlayerConnected()->Name(), "Other");
+  auto self = Receiver(FsmEvent::PlayerConnected()->Name(), "Self");
+  auto target = std::make_shared<FsmEventTarget>(EventTargetKind::FsmComponent);
+  target->fsmComponent = other;
+  self->FsmPtr()->EventTarget = target;
+  heard.clear();
+  self->OnPlayerConnected(engine::NetworkPlayer(2, "10.0.0.8", 1));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Other:" + FsmEvent::PlayerConnected()->Name()}));
+  EXPECT_EQ(other->ActiveStateName(), "Got");
+  EXPECT_EQ(self->ActiveStateName(), "Waiting");
+}
+
+// The network arguments are fields of the event data for the type service, of the
+// engine's network types.
+TEST_F(LudomatFSMNetworkMessageTest, TheArgumentsReadThroughTheTypeService) {
+  auto& registry = engine::rt::TypeRegistry::Instance();
+  EXPECT_EQ(registry.Problems(), std::vector<std::string>{});
+  const engine::rt::Type* type = registry.GetType("Ludomat.FsmEventData");
+  ASSERT_NE(type, nullptr);
+  auto data = std::make_shared<FsmEventData>();
+  data->PlayerValue = engine::NetworkPlayer(4, "10.0.0.9", 8);
+  data->ConnectionErrorValue = engine::NetworkConnectionError::NATPunchthroughFailed;
+  data->MessageInfoValue = engine::NetworkMessageInfo(3.0, data->PlayerValue, engine::NetworkViewID(6));
+  engine::rt::Box box(std::static_pointer_cast<engine::rt::Object>(data));
+
+  const engine::rt::Box player = type->GetField("PlayerValue")->GetValue(box);
+  ASSERT_NE(player.GetType(), nullptr);
+  EXPECT_EQ(player.GetType()->FullName(), "UnityEngine.NetworkPlayer");
+  EXPECT_EQ(player.GetType()->GetProperty("ipAddress")->GetValue(player).AsString(), "10.0.0.9");
+  EXPECT_EQ(player.ToString(), "4");
+  EXPECT_EQ(type->GetField("ConnectionErrorValue")->GetValue(box).ToString(), "NATPunchthroughFailed");
+  const engine::rt::Box info = type->GetField("MessageInfoValue")->GetValue(box);
+  EXPECT_EQ(info.GetType()->GetProperty("timestamp")->GetValue(info).AsDouble(), 3.0);
+  EXPECT_TRUE(info.GetType()->GetProperty("sender")->GetValue(info).Equals(player));
+  // Assigning through the type service reaches the field.
+  type->GetField("MasterServerEventValue")
+      ->SetValue(box, engine::rt::Box::From(engine::MasterServerEvent::RegistrationSucceeded));
+  EXPECT_EQ(data->MasterServerEventValue, engine::MasterServerEvent::RegistrationSucceeded);
 }
 
 }  // namespace

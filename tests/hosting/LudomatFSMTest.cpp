@@ -16,7 +16,6 @@
 #include "core/FsmExecutionStack.h"
 #include "core/FsmLog.h"
 #include "engine/player/IEnumerator.h"
-#include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "tests/core/support/MachineTest.h"
 
@@ -27,25 +26,6 @@ using Journal = std::vector<std::string>;
 
 class LudomatFSMTest : public MachineTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    RegisterLudomatFSMType(engine::rt::TypeRegistry::Instance());
-  }
-
-  // A host of the machine (none: the host makes its own) on a new object; it wakes and is
-  // enabled when the object becomes active.
-  engine::Ref<LudomatFSM> Hosted(std::shared_ptr<Fsm> machine, std::string objectName = "Object") {
-    auto gameObject = engine::GameObject::Create(std::move(objectName));
-    return AddTo(gameObject, std::move(machine));
-  }
-  engine::Ref<LudomatFSM> AddTo(const engine::Ref<engine::GameObject>& gameObject, std::shared_ptr<Fsm> machine) {
-    const bool active = gameObject->activeSelf();
-    gameObject->SetActive(false);
-    auto host = gameObject->AddComponent<LudomatFSM>();
-    host->SetFsm(std::move(machine));
-    gameObject->SetActive(active);
-    return host;
-  }
   // A machine with one state whose recording action is named after the machine.
   std::shared_ptr<Fsm> Recording(const std::string& name) {
     auto machine = NewFsm(name);
@@ -62,7 +42,7 @@ class LudomatFSMTest : public MachineTest {
 };
 
 TEST_F(LudomatFSMTest, AHostWithoutMachineGetsAFreshOneAndRunsIt) {
-  auto host = Hosted(nullptr);
+  auto host = Host(nullptr);
   ASSERT_NE(host->FsmPtr(), nullptr);
   EXPECT_EQ(host->FsmPtr()->DataVersion, 2);
   Frame();
@@ -75,8 +55,8 @@ TEST_F(LudomatFSMTest, AHostWithoutMachineGetsAFreshOneAndRunsIt) {
 }
 
 TEST_F(LudomatFSMTest, ReadingTheMachineRebindsItsOwner) {
-  auto a = Hosted(Recording("A"));
-  auto b = Hosted(Recording("B"));
+  auto a = Host(Recording("A"));
+  auto b = Host(Recording("B"));
   a->FsmPtr()->SetOwner(engine::RefTo<FsmHost>(b.ptr()));
   EXPECT_EQ(a->Fsm()->Owner.ptr(), a.ptr());
 }
@@ -89,7 +69,7 @@ TEST_F(LudomatFSMTest, ManualUpdateAndFinishedMachinesAreSkipped) {
   for (const Case& c : {Case{false, false, true, true}, Case{true, false, false, true}, Case{false, true, false, false}}) {
     SCOPED_TRACE(std::to_string(c.manual) + std::to_string(c.finished));
     auto machine = Recording("M");
-    auto host = Hosted(machine);
+    auto host = Host(machine);
     Frame();
     machine->ManualUpdate = c.manual;
     machine->Finished = c.finished;
@@ -108,9 +88,9 @@ TEST_F(LudomatFSMTest, ManualUpdateAndFinishedMachinesAreSkipped) {
 }
 
 TEST_F(LudomatFSMTest, TheEnabledListFollowsEnableDisableAndDestroy) {
-  auto a = Hosted(Recording("A"));
-  auto b = Hosted(Recording("B"));
-  auto c = Hosted(Recording("C"));
+  auto a = Host(Recording("A"));
+  auto b = Host(Recording("B"));
+  auto c = Host(Recording("C"));
   EXPECT_EQ(ListNames(), (Journal{"A", "B", "C"}));
   a->setEnabled(false);
   EXPECT_EQ(ListNames(), (Journal{"B", "C"}));
@@ -131,8 +111,8 @@ TEST_F(LudomatFSMTest, TheEnabledListFollowsEnableDisableAndDestroy) {
 }
 
 TEST_F(LudomatFSMTest, BroadcastSurvivesAHostDisabledDuringThePass) {
-  auto a = Hosted(Recording("A"));
-  auto b = Hosted(Recording("B"));
+  auto a = Host(Recording("A"));
+  auto b = Host(Recording("B"));
   // A's entry of Pinged disables B, which is still in the copy of the list.
   a->FsmPtr()->GetState("Pinged")->Actions[0]->Name = "A2";
   std::static_pointer_cast<RecordingAction>(a->FsmPtr()->GetState("Pinged")->Actions[0])->onEnter =
@@ -143,7 +123,7 @@ TEST_F(LudomatFSMTest, BroadcastSurvivesAHostDisabledDuringThePass) {
 }
 
 TEST_F(LudomatFSMTest, BroadcastByNameIgnoresEmptyAndRegistersUnknownNames) {
-  auto a = Hosted(Recording("A"));
+  auto a = Host(Recording("A"));
   const std::size_t events = FsmEvent::EventList().size();
   LudomatFSM::BroadcastEventByName("");
   EXPECT_EQ(FsmEvent::EventList().size(), events);
@@ -155,10 +135,10 @@ TEST_F(LudomatFSMTest, BroadcastByNameIgnoresEmptyAndRegistersUnknownNames) {
 }
 
 TEST_F(LudomatFSMTest, FindFsmOnGameObjectMatchesObjectAndExactNameInListOrder) {
-  auto first = Hosted(Recording("Twin"), "Shared");
+  auto first = Host(Recording("Twin"), "Shared");
   auto gameObject = first->gameObject();
-  auto second = AddTo(gameObject, Recording("Twin"));
-  auto other = Hosted(Recording("Twin"), "Other");
+  auto second = AddHost(gameObject, Recording("Twin"));
+  auto other = Host(Recording("Twin"), "Other");
   EXPECT_EQ(LudomatFSM::FindFsmOnGameObject(gameObject.ptr(), "Twin"), first.ptr());
   EXPECT_EQ(LudomatFSM::FindFsmOnGameObject(other->gameObject().ptr(), "Twin"), other.ptr());
   EXPECT_EQ(LudomatFSM::FindFsmOnGameObject(gameObject.ptr(), "twin"), nullptr);
@@ -168,7 +148,7 @@ TEST_F(LudomatFSMTest, FindFsmOnGameObjectMatchesObjectAndExactNameInListOrder) 
 }
 
 TEST_F(LudomatFSMTest, SendEventAndSetStateReachTheMachine) {
-  auto a = Hosted(Recording("A"));
+  auto a = Host(Recording("A"));
   Frame();
   a->SendEvent("");
   a->SendEvent(std::shared_ptr<FsmEvent>());
@@ -189,7 +169,7 @@ TEST_F(LudomatFSMTest, TheLoopGuardDisablesItsHostAndTheHostLeavesTheList) {
   act->onEnter = [](RecordingAction& self) { self.Fsm->Event("AGAIN"); };
   auto loop = AddState(*machine, "Loop", {act});
   AddTransition(*machine, loop.get(), "AGAIN", "Loop");
-  auto host = Hosted(machine);
+  auto host = Host(machine);
   Frame();
   EXPECT_FALSE(host->enabled());
   EXPECT_TRUE(FsmHost::FsmList().empty());
@@ -208,7 +188,7 @@ class ProbeRoutine final : public engine::IEnumerator {
 };
 
 TEST_F(LudomatFSMTest, TheCoroutineRunnerPushesItsMachineForEveryStep) {
-  auto host = Hosted(Recording("A"));
+  auto host = Host(Recording("A"));
   auto routine = std::make_shared<ProbeRoutine>();
   auto wrapped = host->DoCoroutine(routine);
   Fsm* before = FsmCallStack::GetExecutingFsm();
@@ -222,7 +202,7 @@ TEST_F(LudomatFSMTest, TheCoroutineRunnerPushesItsMachineForEveryStep) {
 TEST_F(LudomatFSMTest, ApplicationQuitSendsItsEventAndSetsTheFlag) {
   auto machine = Recording("A");
   AddTransition(*machine, nullptr, FsmEvent::ApplicationQuit()->Name(), "Pinged");
-  auto host = Hosted(machine);
+  auto host = Host(machine);
   Frame();
   host->OnApplicationQuit();
   EXPECT_TRUE(FsmHost::ApplicationIsQuitting);

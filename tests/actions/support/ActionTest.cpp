@@ -55,6 +55,11 @@ engine::Ref<LudomatFSM> ActionTest::LoadMachine(std::string_view fsmJson, std::s
   return objects.front()->GetComponent<LudomatFSM>();
 }
 
+void ActionTest::Restart() {
+  ActionTest::TearDown();
+  ActionTest::SetUp();
+}
+
 void ActionTest::Frames(int count) {
   for (int i = 0; i < count; ++i) {
     FsmLog::SetLoggingEnabled(true);

@@ -48,6 +48,9 @@ class ActionTest : public EngineTest {
   engine::Ref<LudomatFSM> LoadMachine(std::string_view fsmJson, std::string objectName = "Object");
   // Runs frames (each one Player::Step).
   void Frames(int count = 1);
+  // Starts over from a clean engine with the library installed, as a new test would: for
+  // tables of cases in one test.
+  void Restart();
 
   // The host of the machine of that name on the named object (first host for an empty
   // name); fails the test when there is none.

@@ -7,50 +7,10 @@
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "hosting/HostingTexts.h"
 #include "tests/core/CoreTest.h"
 
 namespace ludomat::testing {
-
-// ---- TestFsmHost ------------------------------------------------------------------------
-
-void TestFsmHost::Awake() {
-  if (!fsm) {
-    fsm = std::make_shared<ludomat::Fsm>();
-    fsm->Reset(engine::RefTo<FsmHost>(this));
-  }
-  fsm->Init(engine::RefTo<FsmHost>(this));
-}
-
-void TestFsmHost::OnEnable() {
-  AddToFsmList();
-  Fsm()->OnEnable();
-}
-
-void TestFsmHost::Start() {
-  if (!Fsm()->Started) fsm->Start();
-}
-
-void TestFsmHost::Update() {
-  if (!fsm->Finished && !fsm->ManualUpdate) fsm->Update();
-}
-
-void TestFsmHost::LateUpdate() {
-  if (!fsm->Finished) fsm->LateUpdate();
-}
-
-void TestFsmHost::FixedUpdate() {
-  if (fsm->HandleFixedUpdate && fsm->GetActive()) fsm->FixedUpdate();
-}
-
-void TestFsmHost::OnDisable() {
-  RemoveFromFsmList();
-  if (fsm && !fsm->Finished) fsm->OnDisable();
-}
-
-void TestFsmHost::OnDestroy() {
-  RemoveFromFsmList();
-  if (fsm) fsm->OnDestroy();
-}
 
 // ---- RecordingAction --------------------------------------------------------------------
 
@@ -115,8 +75,8 @@ void RegisterMachineTestModule(engine::rt::TypeRegistry& reg) {
   if (reg.FindByCppType(typeid(engine::MonoBehaviour)) == nullptr)
     reg.type<engine::MonoBehaviour>("UnityEngine", "MonoBehaviour").base<engine::Behaviour>();
   if (reg.FindByCppType(typeid(Fsm)) == nullptr) RegisterMachineTypes(reg);
+  if (reg.FindByCppType(typeid(LudomatFSM)) == nullptr) RegisterLudomatFSMType(reg);
   reg.type<RecordingAction>("Ludomat.Tests", "RecordingAction").base<FsmStateAction>();
-  reg.type<TestFsmHost>("Ludomat.Tests", "TestFsmHost").base<FsmHost>();
 }
 
 }  // namespace
@@ -131,7 +91,6 @@ void MachineTest::SetUp() {
 
 void MachineTest::TearDown() {
   engineLog.reset();
-  TestFsmHost::nextFsm.reset();
   EngineTest::TearDown();
   ResetMachineStatics();
   ResetCoreStatics();
@@ -173,21 +132,30 @@ std::shared_ptr<RecordingAction> MachineTest::Act(std::string name) {
   return action;
 }
 
-engine::Ref<TestFsmHost> MachineTest::Host(const std::shared_ptr<Fsm>& fsm, std::string objectName, bool active) {
+engine::Ref<LudomatFSM> MachineTest::Host(const std::shared_ptr<Fsm>& fsm, std::string objectName, bool active) {
   auto gameObject = engine::GameObject::Create(std::move(objectName));
   if (!active) gameObject->SetActive(false);
   return AddHost(gameObject, fsm);
 }
 
-engine::Ref<TestFsmHost> MachineTest::AddHost(const engine::Ref<engine::GameObject>& gameObject,
-                                              const std::shared_ptr<Fsm>& fsm) {
-  TestFsmHost::nextFsm = fsm;
-  auto host = gameObject->AddComponent<TestFsmHost>();
-  TestFsmHost::nextFsm.reset();
-  return host;
+engine::Ref<LudomatFSM> MachineTest::AddHost(const engine::Ref<engine::GameObject>& gameObject,
+                                             const std::shared_ptr<Fsm>& fsm) {
+  // Made here, so that the machine is the component's before it wakes in the attach.
+  auto host = std::make_shared<LudomatFSM>();
+  host->SetCloner(engine::Object::ClonerFor<LudomatFSM>());
+  host->SetFsm(fsm);
+  gameObject->AddComponent(host);
+  return engine::Ref<LudomatFSM>(std::move(host));
 }
 
 void MachineTest::Frame() { engine::Player::Step(); }
+
+std::vector<std::string> MachineTest::MachineMessages(engine::LogType type) const {
+  std::vector<std::string> out;
+  for (std::string& message : engineLog->messages(type))
+    if (type != engine::LogType::Log || !message.starts_with(texts::kAddingEventHandlers)) out.push_back(std::move(message));
+  return out;
+}
 
 std::vector<std::string> MachineTest::Take() {
   std::vector<std::string> out;

@@ -1,8 +1,8 @@
 #pragma once
-// Support of the machine-core tests: a test host that drives one machine as the kit's
-// host component will, recording actions whose hooks write to a journal and run
-// per-test behaviour, and a fixture with a clean engine, fresh kit statics and a type
-// registry holding the kit's classes and these test classes.
+// Support of the machine-core tests: machines hosted on the kit's host component
+// (LudomatFSM), recording actions whose hooks write to a journal and run per-test
+// behaviour, and a fixture with a clean engine, fresh kit statics and a type registry
+// holding the kit's classes, the host component and these test classes.
 
 #include <functional>
 #include <memory>
@@ -12,36 +12,15 @@
 
 #include "core/Fsm.h"
 #include "core/FsmEvent.h"
-#include "core/FsmHost.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
 #include "core/FsmTransition.h"
 #include "engine/player/Debug.h"
 #include "engine/scene/GameObject.h"
+#include "hosting/LudomatFSM.h"
 #include "tests/support/EngineTest.h"
 
 namespace ludomat::testing {
-
-// Hosts one machine: initialises it when it wakes, joins the enabled-host list and
-// enables the machine, starts it once, updates it (unless finished or set to manual
-// update), late-updates it (unless finished), fixed-updates it while its fixed-update
-// flag is set and it is active, and stops it when disabled.
-class TestFsmHost : public FsmHost {
- public:
-  // The machine the next host made takes over (before it wakes).
-  static inline std::shared_ptr<ludomat::Fsm> nextFsm;
-
-  TestFsmHost() { fsm = std::move(nextFsm); }
-
-  void Awake() override;
-  void OnEnable() override;
-  void Start() override;
-  void Update() override;
-  void LateUpdate() override;
-  void FixedUpdate() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-};
 
 // An action whose hooks append "<name>.<hook>" to a journal and then run the behaviour a
 // test gave them.
@@ -86,12 +65,14 @@ class MachineTest : public EngineTest {
   // A recording action writing to the fixture's journal.
   std::shared_ptr<RecordingAction> Act(std::string name);
 
-  // A game object (active unless told otherwise) hosting the machine: it wakes and is
-  // enabled inside this call when active.
-  engine::Ref<TestFsmHost> Host(const std::shared_ptr<Fsm>& fsm, std::string objectName = "Object",
-                                bool active = true);
-  // Adds another host of the machine to an existing object.
-  engine::Ref<TestFsmHost> AddHost(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<Fsm>& fsm);
+  // A game object (active unless told otherwise) hosting the machine on a host component:
+  // it wakes and is enabled inside this call when active. The host's wake-up switches
+  // machine logging off (as in the player); tests of what machines log switch it on again.
+  engine::Ref<LudomatFSM> Host(const std::shared_ptr<Fsm>& fsm, std::string objectName = "Object",
+                               bool active = true);
+  // Adds another host component of the machine to an existing object; the machine is in
+  // place before the component wakes, and the object's other components are left alone.
+  engine::Ref<LudomatFSM> AddHost(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<Fsm>& fsm);
 
   // One engine frame.
   static void Frame();
@@ -100,6 +81,9 @@ class MachineTest : public EngineTest {
 
   // Takes the journal so far and empties it.
   std::vector<std::string> Take();
+  // The engine log's messages of one kind, without the notes the host component writes
+  // at each wake-up in the player when it adds its forwarding components.
+  std::vector<std::string> MachineMessages(engine::LogType type) const;
 
   std::vector<std::string> journal;
   std::shared_ptr<engine::RecordingLogSink> engineLog;

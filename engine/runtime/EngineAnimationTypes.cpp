@@ -1,0 +1,22 @@
+// The engine's legacy animation types under the engine's full names.
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/TypeBuilder.h"
+
+namespace engine::rt {
+
+void RegisterEngineAnimationTypes(TypeRegistry& reg) {
+  reg.type<AnimationClip>("UnityEngine", "AnimationClip")
+      .base<engine::Object>()
+      .property("length", &AnimationClip::length)
+      .property("wrapMode", &AnimationClip::wrapMode, &AnimationClip::setWrapMode);
+  reg.type<Animation>("UnityEngine", "Animation")
+      .base<Behaviour>()
+      .property("wrapMode", &Animation::wrapMode, &Animation::setWrapMode)
+      .method("AddClip", &Animation::AddClip)
+      .method("GetClipCount", &Animation::GetClipCount);
+}
+
+}  // namespace engine::rt

@@ -1,0 +1,55 @@
+#pragma once
+// Running the real `ludomat` program from a test: where the program and the source tree
+// are, and one run with its exit code and its output (stdout and stderr together).
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace ludomat::testing {
+
+struct RunnerResult {
+  int code = -1;
+  std::string out;
+};
+
+// LUDOMAT_RUNNER names the program; otherwise it is the build's app/ludomat beside the
+// test program's folder. Empty when there is none.
+inline std::string RunnerPath() {
+  if (const char* path = std::getenv("LUDOMAT_RUNNER")) return path;
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  const auto runner = self.parent_path().parent_path() / "app" / "ludomat";
+  return std::filesystem::exists(runner) ? runner.string() : "";
+}
+
+// A path in the source tree: CTest sets the folder; run by hand, it is found from this
+// file's path.
+inline std::string SourcePath(const std::string& relative) {
+  const char* root = std::getenv("LUDOMAT_SOURCE_DIR");
+  const std::string base = root != nullptr
+                               ? std::string(root)
+                               : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+  return base + "/" + relative;
+}
+
+inline RunnerResult RunRunnerWith(const std::string& arguments) {
+  RunnerResult result;
+  const std::string command = "\"" + RunnerPath() + "\" " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+}  // namespace ludomat::testing
