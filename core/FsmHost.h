@@ -2,8 +2,8 @@
 // FsmHost: what a machine needs of the component that hosts it. The host owns the
 // machine, is its Owner, keeps the process-wide list of enabled hosts through which
 // machines find each other, runs routines with its machine on the execution stack, and
-// is disabled by the machine's loop guard. The kit's host component and the test host
-// derive from it and forward the engine's lifecycle and frame messages to the machine.
+// is disabled by the machine's loop guard. The kit's host component (LudomatFSM)
+// derives from it and forwards the engine's lifecycle and frame messages to the machine.
 
 #include <memory>
 #include <vector>

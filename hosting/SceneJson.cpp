@@ -13,6 +13,7 @@
 #include "core/FsmEvent.h"
 #include "core/FsmObject.h"
 #include "core/NamedVariable.h"
+#include "core/VariableType.h"
 #include "engine/runtime/Array.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Member.h"
@@ -36,6 +37,8 @@ using json_path::Index;
 using json_path::Join;
 
 bool HasKey(const json& object, const char* key) { return object.is_object() && object.contains(key); }
+
+const rt::Type* VariableKindType() { return rt::TypeRegistry::Instance().FindByCppType(typeid(VariableType)); }
 
 const rt::Type* NamedVariableType() { return rt::CachedCppType<NamedVariable>(); }
 const rt::Type* EngineObjectType() { return rt::CachedCppType<engine::Object>(); }
@@ -235,6 +238,10 @@ rt::Box SceneJsonReader::ReadValue(const json& value, const rt::Type& declared, 
     if (value.is_number_integer()) {
       const std::int64_t n = value.get<std::int64_t>();
       if (n < INT32_MIN || n > INT32_MAX) Fail(path, "enumeration value out of range");
+      // A variable kind must be one the kit knows: the any-kind holder and the array
+      // variables cannot be made or copied with any other.
+      if (&declared == VariableKindType() && declared.FindEnumMember(static_cast<std::int32_t>(n)) == nullptr)
+        Fail(path, std::to_string(n) + " is not a variable kind");
       return declared.ToEnumValue(static_cast<std::int32_t>(n));
     }
     if (value.is_string()) {

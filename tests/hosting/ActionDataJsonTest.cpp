@@ -344,6 +344,8 @@ TEST_F(ActionDataJsonTest, MalformedInputNamesWhereItIs) {
       {R"({"EngineObjects": [{"$ref": 9}]})", "EngineObjects[0]: no object with \"$id\" 9"},
       {R"({"Curves": [{"curve": {"keys": [[0, 1, 0, 0, 0]], "wrap": 1}}]})", "Curves[0].curve: unknown key \"wrap\""},
       {R"({"TemplateControls": [{"Templat": null}]})", "TemplateControls[0]"},
+      // A holder of an unknown variable kind could be neither copied nor rebuilt.
+      {R"({"AnyVars": [{"Type": 99}]})", "AnyVars[0].Type: 99 is not a variable kind"},
       {R"({"$type": "Ludomat.FsmFloat"})", "\"$type\" of an action store must be Ludomat.ActionData"},
   };
   for (const Case& c : cases) {
@@ -351,6 +353,7 @@ TEST_F(ActionDataJsonTest, MalformedInputNamesWhereItIs) {
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
   }
   EXPECT_EQ(ErrorOf(R"({"$type": "Ludomat.ActionData", "Curves": [{"curve": {"keys": [[0, 1, 0, 0, 0]]}}]})"), "");
+  EXPECT_EQ(ErrorOf(R"({"AnyVars": [{"Type": -1}, {"Type": "Float"}]})"), "");
 }
 
 }  // namespace
