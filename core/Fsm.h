@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics2d/RaycastHit2D.h"
 #include "engine/runtime/Object.h"
 #include "core/FsmHostRef.h"
@@ -182,6 +183,8 @@ class Fsm : public engine::rt::Object {
   std::shared_ptr<engine::ControllerColliderHit> ControllerCollider;
   // Set by actions (by value).
   engine::RaycastHit2D RaycastHit2DInfo;
+  // The last 3D raycast hit an action stored (by value); no collider until the first.
+  engine::RaycastHit RaycastHitInfo;
 
   // A machine with the default name, one empty state slot and an empty variable set.
   Fsm();
@@ -430,6 +433,9 @@ class Fsm : public engine::rt::Object {
   engine::Ref<engine::GameObject> GetCollision2dGO() const;
   engine::Ref<engine::GameObject> GetTriggerGO() const;
   engine::Ref<engine::GameObject> GetTrigger2dGO() const;
+  // The machine's last stored 3D raycast hit, replaced by each store.
+  void SetRaycastHitInfo(const engine::RaycastHit& hitInfo) { RaycastHitInfo = hitInfo; }
+  engine::RaycastHit GetRaycastHitInfo() const { return RaycastHitInfo; }
   // The process-wide last 2D raycast hit per machine (by identity); the default hit for a
   // machine that recorded none. A machine's entry goes when the machine is destroyed.
   static void RecordLastRaycastHit2D(const Fsm* fsm, const engine::RaycastHit2D& hitInfo);

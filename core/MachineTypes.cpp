@@ -163,7 +163,8 @@ void RegisterMachineTypes(engine::rt::TypeRegistry& reg) {
       .field("Trigger2dName", &Fsm::Trigger2dName).nonPublic()
       .field("Collision2dName", &Fsm::Collision2dName).nonPublic()
       .field("ControllerCollider", &Fsm::ControllerCollider).nonPublic()
-      .field("RaycastHit2DInfo", &Fsm::RaycastHit2DInfo).nonPublic();
+      .field("RaycastHit2DInfo", &Fsm::RaycastHit2DInfo).nonPublic()
+      .field("RaycastHitInfo", &Fsm::RaycastHitInfo).nonPublic();
 
   // The hosted machine is registered by the host class, first among its own fields.
   reg.type<FsmHost>("Ludomat", "FsmHost").base<engine::MonoBehaviour>();

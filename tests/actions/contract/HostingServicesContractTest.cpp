@@ -77,6 +77,12 @@ TEST_F(HostingServicesContractTest, GlobalTypeLookupByName) {
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->FullName(), "Ludomat.Actions.SendEvent");
   EXPECT_EQ(ReflectionUtil::GetGlobalType("Ludomat.Actions.SendEvent"), type) << "the same type every time";
+  // The forms the script and component actions pass: module-qualified, and a bare
+  // engine class name.
+  EXPECT_EQ(ReflectionUtil::GetGlobalType("Ludomat.Actions.SendEvent, Ludomat"), type);
+  const auto* collider = ReflectionUtil::GetGlobalType("BoxCollider");
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->FullName(), "UnityEngine.BoxCollider");
 }
 
 }  // namespace

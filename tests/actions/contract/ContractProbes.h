@@ -1,0 +1,96 @@
+#pragma once
+// Test actions of the contract suite, registered in the kit module so that scene files
+// and template assets can name them (Ludomat.Tests.ContractProbe, Ludomat.Tests.RunProbe):
+//
+// - ContractProbe asks for engine messages in its preprocess hook, as the library's
+//   contact, animator, fixed-update and GUI actions do, never finishes, and notes every
+//   message hook that reaches it with what it saw at that moment.
+// - RunProbe runs a template's machine as its sub-machine the way the run-machine actions
+//   do: made in the awake pass, given the current override values, enabled and started
+//   on entry, updated with its state, handed trigger-enter messages it asked for, stopped
+//   on exit.
+//
+// The probes' behaviour is set per test through statics; ContractTest clears them. Its
+// kit module also has the test kit's event recorder (Ludomat.Tests.RecordEvents).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FsmStateAction.h"
+#include "hosting/TemplateControl.h"
+#include "tests/actions/support/ActionTest.h"
+
+namespace ludomat::testing {
+
+class ContractProbe final : public FsmStateAction {
+ public:
+  // The preprocess hook's work (handler-flag setters, called with the probe's machine).
+  static inline std::function<void(ludomat::Fsm&)> preprocess;
+  // What a hook notes of its machine, after the hook's name (e.g. the stored data).
+  static inline std::function<std::string(const ludomat::Fsm&)> seen;
+  // Extra work of every noted hook (switch state, finish).
+  static inline std::function<void(ContractProbe&)> onHook;
+  // "<machine>:<hook>[ <seen>]", then " off stack" when the probe's machine was not the
+  // executing one and " no init" when its init hook did not run right before.
+  static std::vector<std::string>& Journal();
+  // The journal's lines so far; the journal is emptied.
+  static std::vector<std::string> Take();
+  static void ResetAll();
+
+  void Init(FsmState* state) override;
+  void OnPreprocess() override;
+  bool Event(const std::shared_ptr<FsmEvent>& fsmEvent) override;
+  void OnEnter() override { initBeforeHook_ = false; }
+  void OnUpdate() override { initBeforeHook_ = false; }
+  void OnLateUpdate() override { initBeforeHook_ = false; }
+  void OnExit() override { initBeforeHook_ = false; }
+  void OnFixedUpdate() override { Note("FixedUpdate"); }
+  void OnGUI() override { Note("GUI"); }
+  void DoCollisionEnter(const std::shared_ptr<engine::Collision>&) override { Note("CollisionEnter"); }
+  void DoCollisionStay(const std::shared_ptr<engine::Collision>&) override { Note("CollisionStay"); }
+  void DoCollisionExit(const std::shared_ptr<engine::Collision>&) override { Note("CollisionExit"); }
+  void DoTriggerEnter(const engine::Ref<engine::Collider>&) override { Note("TriggerEnter"); }
+  void DoTriggerStay(const engine::Ref<engine::Collider>&) override { Note("TriggerStay"); }
+  void DoTriggerExit(const engine::Ref<engine::Collider>&) override { Note("TriggerExit"); }
+  void DoParticleCollision(const engine::Ref<engine::GameObject>&) override { Note("ParticleCollision"); }
+  void DoCollisionEnter2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionEnter2D"); }
+  void DoCollisionStay2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionStay2D"); }
+  void DoCollisionExit2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionExit2D"); }
+  void DoTriggerEnter2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerEnter2D"); }
+  void DoTriggerStay2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerStay2D"); }
+  void DoTriggerExit2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerExit2D"); }
+  void DoControllerColliderHit(const std::shared_ptr<engine::ControllerColliderHit>&) override {
+    Note("ControllerColliderHit");
+  }
+  void DoJointBreak(float) override { Note("JointBreak"); }
+  void DoJointBreak2D(const engine::Ref<engine::Joint2D>&) override { Note("JointBreak2D"); }
+  void DoAnimatorMove() override { Note("AnimatorMove"); }
+  void DoAnimatorIK(int layerIndex) override { Note("AnimatorIK " + std::to_string(layerIndex)); }
+
+ private:
+  void Note(const std::string& hook);
+  bool initBeforeHook_ = false;
+};
+
+class RunProbe final : public FsmStateAction {
+ public:
+  std::shared_ptr<TemplateControl> control;
+  std::shared_ptr<ludomat::Fsm> runMachine;
+
+  void Awake() override;
+  void OnEnter() override;
+  void OnUpdate() override;
+  void OnExit() override;
+  void DoTriggerEnter(const engine::Ref<engine::Collider>& other) override;
+};
+
+// The action-test fixture with the contract probes registered and cleared around each test.
+class ContractTest : public ActionTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace ludomat::testing
