@@ -2,7 +2,7 @@
 // The action test kit: a clean engine with the whole action library registered, scenes
 // built from readable JSON (the scene-file form, so tests exercise the same load and
 // rebuild as a game), frames on the deterministic clock, and readers for what a test
-// asserts: active states, variables, the events each machine received (with the frame),
+// asserts: active states, variables, the events that moved each machine (with the frame),
 // machine-log entries and the engine log.
 //
 // Machine logging is switched on, as the editor does, so that the machines record the
@@ -58,7 +58,8 @@ class ActionTest : public EngineTest {
   Fsm& MachineOf(std::string_view objectName, std::string_view fsmName = {});
   // The active state's name; empty when there is none.
   std::string ActiveState(std::string_view objectName, std::string_view fsmName = {});
-  // The events the machine processed, oldest first (from its log).
+  // The events that fired a transition of the machine, oldest first (its log records an
+  // event only then); the RecordEvents test action (EventRecorder.h) sees every event.
   std::vector<ReceivedEvent> EventsOf(std::string_view objectName, std::string_view fsmName = {});
   // Just the event names.
   std::vector<std::string> EventNamesOf(std::string_view objectName, std::string_view fsmName = {});
