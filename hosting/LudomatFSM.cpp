@@ -30,7 +30,8 @@ void LudomatFSM::Init() {
   // A template's machine is copied only while playing; in the editor the own one stays.
   if (UsesTemplate() && engine::Application::isPlaying()) InitTemplate();
   else InitFsm();
-  if (LudomatGlobals::IsPlayingInEditor()) {
+  // In the editor, playing or not, both are redone at every initialisation.
+  if (LudomatGlobals::IsEditor()) {
     fsm->Preprocessed = false;
     eventHandlerComponentsAdded = false;
   }
@@ -50,6 +51,8 @@ void LudomatFSM::Reset() {
 }
 
 void LudomatFSM::Start() {
+  cachedGUITexture = gameObject()->GetComponent<engine::GUITexture>();
+  cachedGUIText = gameObject()->GetComponent<engine::GUIText>();
   if (!Fsm()->Started) fsm->Start();
 }
 
@@ -228,7 +231,9 @@ void RegisterLudomatFSMType(engine::rt::TypeRegistry& reg) {
       .base<FsmHost>()
       .field("fsm", &LudomatFSM::fsm)
       .field("fsmTemplate", &LudomatFSM::fsmTemplate)
-      .field("eventHandlerComponentsAdded", &LudomatFSM::eventHandlerComponentsAdded);
+      .field("eventHandlerComponentsAdded", &LudomatFSM::eventHandlerComponentsAdded)
+      .field("cachedGUITexture", &LudomatFSM::cachedGUITexture).nonPublic()
+      .field("cachedGUIText", &LudomatFSM::cachedGUIText).nonPublic();
 }
 
 namespace {

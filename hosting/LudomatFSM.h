@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/FsmHost.h"
+#include "engine/gui/GUIElement.h"
 #include "engine/net/MasterServerEvent.h"
 #include "engine/net/NetworkConnectionError.h"
 #include "engine/net/NetworkDisconnection.h"
@@ -65,6 +66,10 @@ class LudomatFSM : public FsmHost {
 
   // The forwarding components for the machine's handler flags have been added.
   bool eventHandlerComponentsAdded = false;
+  // The object's legacy GUI elements, looked up at every Start; the on-screen GUI
+  // component places the state label at them.
+  engine::Ref<engine::GUITexture> cachedGUITexture;
+  engine::Ref<engine::GUIText> cachedGUIText;
 
   LudomatFSM() = default;
   ~LudomatFSM() override;

@@ -28,6 +28,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hosting/HostingTexts.h"
+#include "hosting/LudomatFSM.h"
 #include "hosting/LudomatPrefs.h"
 
 namespace ludomat {
@@ -304,8 +305,12 @@ void LudomatGUI::DrawStateLabel(FsmHost& host) {
   const auto screenHeight = static_cast<float>(engine::Screen::height());
   engine::Ref<engine::GUITexture> guiTexture;
   engine::Ref<engine::GUIText> guiText;
-  if (labelsAtGUITexture) guiTexture = gameObject->GetComponent<engine::GUITexture>();
-  if (!guiTexture.exists() && labelsAtGUIText) guiText = gameObject->GetComponent<engine::GUIText>();
+  // A host component knows its elements from its Start; another host is asked now.
+  const auto* hostComponent = dynamic_cast<const LudomatFSM*>(&host);
+  if (labelsAtGUITexture)
+    guiTexture = hostComponent != nullptr ? hostComponent->cachedGUITexture : gameObject->GetComponent<engine::GUITexture>();
+  if (!guiTexture.exists() && labelsAtGUIText)
+    guiText = hostComponent != nullptr ? hostComponent->cachedGUIText : gameObject->GetComponent<engine::GUIText>();
   if (guiTexture.exists()) {
     const engine::Rect inset = guiTexture->pixelInset();
     x = inset.x + position.x * screenWidth;

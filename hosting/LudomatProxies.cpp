@@ -14,6 +14,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/ClassName.h"
 #include "hosting/HostingTexts.h"
+#include "hosting/LudomatGUI.h"
 
 namespace ludomat {
 
@@ -171,8 +172,8 @@ void LudomatOnGUIProxy::RemapReferences(const engine::ObjectRemap& remap) { rema
 
 void LudomatOnGUIProxy::DoEditGUI() {
   // The editor's selection; nothing selects a machine in the player.
-  Fsm* selected = nullptr;
-  if (selected == nullptr || !selected->EditState || !selected->EditState->HasFsm()) return;
+  const std::shared_ptr<Fsm> selected = LudomatGUI::SelectedFsm();
+  if (!selected || !selected->EditState || !selected->EditState->HasFsm()) return;
   const std::shared_ptr<FsmState> state = selected->EditState;
   for (std::size_t i = 0; i < state->GetActions().size(); ++i) {
     const std::shared_ptr<FsmStateAction> action = state->Actions[i];

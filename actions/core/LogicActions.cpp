@@ -601,7 +601,7 @@ void GameObjectTagSwitch::DoSwitch() {
   const engine::Ref<engine::GameObject> go = ValueOf(gameObject);
   if (!go) return;
   const std::string& objectTag = go->tag();
-  SendFirstMatch(*this, tags, events, [&](const Var<FsmString>& c) { return Given(c) && c->Value == objectTag; });
+  SendFirstMatch(*this, tags, events, [&](const Var<FsmString>& c) { return ValueOf(c) == objectTag; });
 }
 
 // ---- machine state tests ----------------------------------------------------------------
@@ -635,7 +635,8 @@ void FsmStateSwitch::DoSwitch() {
   LudomatFSM* host = lookup_.Get(ValueOf(gameObject), TextOf(fsmName));
   if (host == nullptr) return;
   const std::string active = host->ActiveStateName();
-  SendFirstMatch(*this, stateNames, events, [&](const Var<FsmString>& c) { return Given(c) && c->Value == active; });
+  // A case that names no variable reads as the empty text, the name of no active state.
+  SendFirstMatch(*this, stateNames, events, [&](const Var<FsmString>& c) { return ValueOf(c) == active; });
 }
 
 void FsmStateTest::Reset() {

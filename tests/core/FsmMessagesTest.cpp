@@ -12,6 +12,7 @@
 
 #include "core/CoreTexts.h"
 #include "core/Fsm.h"
+#include "core/FsmEvent.h"
 #include "core/FsmExecutionStack.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -368,6 +369,55 @@ TEST_F(FsmMessagesTest, SubMachineFlagsReachTheirHostChain) {
   EXPECT_EQ(flags(&Fsm::HandleControllerColliderHit), (std::vector<bool>{false, true, true}));
   EXPECT_FALSE(root->Preprocessed);  // the setters cleared the hosts' marks
   EXPECT_FALSE(leaf->HandleTriggerEnter2D);
+}
+
+// The setters along a chain root <- middle <- leaf: true reaches every host, false only
+// the machine itself; the level-loaded setter marks nothing not preprocessed, the
+// controller-hit setter reaches the direct host only; a reset keeps the mouse and
+// level-loaded flags and leaves the hosts' flags alone.
+TEST_F(FsmMessagesTest, FlagSettersAndResetAlongTheHostChain) {
+  Ev("any");
+  auto root = NewFsm("Root");
+  auto middle = NewFsm("Middle");
+  auto leaf = NewFsm("Leaf");
+  middle->SetHost(root.get());
+  leaf->SetHost(middle.get());
+  using Chain = std::vector<bool>;
+  auto chain = [&](bool Fsm::*flag) { return Chain{root.get()->*flag, middle.get()->*flag, leaf.get()->*flag}; };
+  auto markPreprocessed = [&] { root->Preprocessed = middle->Preprocessed = leaf->Preprocessed = true; };
+
+  markPreprocessed();
+  leaf->SetHandleCollisionEnter(true);
+  EXPECT_EQ(chain(&Fsm::HandleCollisionEnter), (Chain{true, true, true}));
+  EXPECT_EQ(chain(&Fsm::Preprocessed), (Chain{false, false, false}));
+  leaf->SetHandleCollisionEnter(false);
+  EXPECT_EQ(chain(&Fsm::HandleCollisionEnter), (Chain{true, true, false}));
+
+  markPreprocessed();
+  leaf->SetHandleLevelLoaded(true);
+  EXPECT_EQ(chain(&Fsm::HandleLevelLoaded), (Chain{true, true, true}));
+  EXPECT_EQ(chain(&Fsm::Preprocessed), (Chain{true, true, true}));
+  leaf->SetHandleControllerColliderHit(true);
+  EXPECT_EQ(chain(&Fsm::HandleControllerColliderHit), (Chain{false, true, true}));
+  EXPECT_EQ(chain(&Fsm::Preprocessed), (Chain{true, true, false}));
+
+  leaf->SetHandleMouseEvents(true);
+  leaf->SetHandleFixedUpdate(true);
+  markPreprocessed();
+  leaf->ResetEventHandlerFlags();
+  EXPECT_EQ(chain(&Fsm::HandleMouseEvents), (Chain{true, true, true}));
+  EXPECT_EQ(chain(&Fsm::HandleLevelLoaded), (Chain{true, true, true}));
+  EXPECT_EQ(chain(&Fsm::HandleFixedUpdate), (Chain{true, true, false}));
+  EXPECT_EQ(chain(&Fsm::HandleControllerColliderHit), (Chain{false, true, false}));
+  EXPECT_EQ(chain(&Fsm::Preprocessed), (Chain{false, false, false}));
+
+  // Declared events: FINISHED sets nothing; COLLISION ENTER sets the root's flag only.
+  root->ResetEventHandlerFlags();
+  middle->ResetEventHandlerFlags();
+  leaf->Events = {FsmEvent::Finished(), FsmEvent::CollisionEnter()};
+  leaf->SetHandlerFlagsFromEvents();
+  EXPECT_EQ(chain(&Fsm::HandleCollisionEnter), (Chain{true, false, false}));
+  EXPECT_EQ(chain(&Fsm::HandleFixedUpdate), (Chain{false, false, false}));
 }
 
 }  // namespace

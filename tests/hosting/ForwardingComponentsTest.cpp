@@ -27,6 +27,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 #include "hosting/HostingTexts.h"
+#include "hosting/LudomatGUI.h"
 #include "tests/core/support/MachineTest.h"
 
 namespace ludomat::testing {
@@ -248,6 +249,30 @@ TEST_F(ForwardingComponentsTest, TheGuiComponentServesTheHostThatAddedItOnly) {
   EXPECT_TRUE(hand->HandleOnGUI);
   EXPECT_FALSE(hand->Preprocessed);
   EXPECT_EQ(Take(), Lines{"Hand:GUI"});
+}
+
+// The edit-mode preview draws the editor's selected machine: the GUI hooks of its edit
+// state's active actions, in order, without their init hooks.
+TEST_F(ForwardingComponentsTest, TheEditModePreviewDrawsTheSelectedMachinesEditState) {
+  auto machine = NewFsm("Selected");
+  auto probe = [&](const std::string& label, bool active) {
+    auto action = std::make_shared<ProbeAction>();
+    action->journal = &journal;
+    action->label = label;
+    action->Active = active;
+    return action;
+  };
+  auto first = probe("first", true);
+  auto edit = AddState(*machine, "Edit", {first, probe("idle", false), probe("second", true)});
+  machine->EditState = edit;
+  LudomatOnGUIProxy::DoEditGUI();
+  EXPECT_EQ(Take(), Lines{});  // nothing selected
+
+  LudomatGUI::setSelectedFsm(machine);
+  LudomatOnGUIProxy::DoEditGUI();
+  EXPECT_EQ(Take(), (Lines{"first:GUI", "second:GUI"}));
+  EXPECT_EQ(first->State, nullptr);  // no init hook
+  LudomatGUI::setSelectedFsm(nullptr);
 }
 
 TEST_F(ForwardingComponentsTest, ApplicationMessagesAndFixedStepsReachTheMachine) {

@@ -15,6 +15,7 @@
 #include "core/FsmEventData.h"
 #include "core/FsmExecutionStack.h"
 #include "core/FsmLog.h"
+#include "core/LudomatGlobals.h"
 #include "engine/player/IEnumerator.h"
 #include "engine/scene/GameObject.h"
 #include "tests/core/support/MachineTest.h"
@@ -52,6 +53,23 @@ TEST_F(LudomatFSMTest, AHostWithoutMachineGetsAFreshOneAndRunsIt) {
   EXPECT_TRUE(host->eventHandlerComponentsAdded);
   EXPECT_TRUE(engineLog->messages(engine::LogType::Error).empty());
   EXPECT_FALSE(FsmLog::LoggingEnabled());  // the player switches recording off at wake-up
+}
+
+TEST_F(LudomatFSMTest, TheEditorRedoesThePreprocessPassAtEveryInitialisation) {
+  for (const bool editor : {false, true}) {
+    SCOPED_TRACE(editor ? "editor, not playing" : "player");
+    LudomatGlobals::setIsEditor(editor);
+    auto host = Host(Recording("M" + std::to_string(editor)));
+    const auto preprocessed = [this] {
+      const auto lines = Take();
+      return std::count_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.ends_with(".Preprocess"); });
+    };
+    EXPECT_EQ(preprocessed(), 2);  // the machine's two actions
+    host->Init();
+    EXPECT_EQ(preprocessed(), editor ? 2 : 0);
+  }
+  LudomatGlobals::setIsEditor(false);
 }
 
 TEST_F(LudomatFSMTest, ReadingTheMachineRebindsItsOwner) {

@@ -355,6 +355,17 @@ TEST_F(LudomatGUITest, LabelsOfScreenElementsSitAtTheElement) {
   EXPECT_TRUE(Labels().empty());
 }
 
+TEST_F(LudomatGUITest, ScreenElementsAreThoseTheHostFoundAtItsStart) {
+  AddGui();
+  MainCamera({0.0f, 0.0f, 0.0f});
+  auto host = Host(Labelled("T", "Tex", 0), "A");
+  host->transform()->setPosition({0.25f, 0.5f, 0.0f});
+  Frame();  // the host starts without an element
+  host->gameObject()->AddComponent<engine::GUITexture>();
+  Frame();
+  EXPECT_TRUE(Labels().empty()) << "an element added after Start is not looked at; the camera sees nothing";
+}
+
 TEST_F(LudomatGUITest, LabelColoursComeFromThePreferencesTable) {
   AddGui();
   MainCamera({0.0f, 0.0f, 0.0f});
