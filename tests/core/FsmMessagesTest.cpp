@@ -27,6 +27,7 @@
 #include "hosting/ActionParamData.h"
 #include "hosting/LudomatFSM.h"
 #include "tests/core/support/MachineTest.h"
+#include "tests/support/MessageHookNotes.h"
 
 namespace ludomat::testing {
 namespace {
@@ -38,7 +39,7 @@ class TestJoint2D final : public engine::Joint2D {};
 
 // Records its message hooks as "<hook>[<what the machine holds>]", with "!" when the
 // machine was not the executing one; its hooks can run extra behaviour.
-class MessageAction final : public FsmStateAction {
+class MessageAction final : public MessageHookNotes {
  public:
   Lines* journal = nullptr;
   // What the hook notes of the machine's stored data.
@@ -52,29 +53,9 @@ class MessageAction final : public FsmStateAction {
   void OnGUI() override { Note("GUI"); }
   void OnDrawActionGizmos() override { Note("Gizmos"); }
   void OnDrawActionGizmosSelected() override { Note("GizmosSelected"); }
-  void DoCollisionEnter(const std::shared_ptr<engine::Collision>&) override { Note("CollisionEnter"); }
-  void DoCollisionStay(const std::shared_ptr<engine::Collision>&) override { Note("CollisionStay"); }
-  void DoCollisionExit(const std::shared_ptr<engine::Collision>&) override { Note("CollisionExit"); }
-  void DoTriggerEnter(const engine::Ref<engine::Collider>&) override { Note("TriggerEnter"); }
-  void DoTriggerStay(const engine::Ref<engine::Collider>&) override { Note("TriggerStay"); }
-  void DoTriggerExit(const engine::Ref<engine::Collider>&) override { Note("TriggerExit"); }
-  void DoParticleCollision(const engine::Ref<engine::GameObject>&) override { Note("ParticleCollision"); }
-  void DoCollisionEnter2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionEnter2D"); }
-  void DoCollisionStay2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionStay2D"); }
-  void DoCollisionExit2D(const std::shared_ptr<engine::Collision2D>&) override { Note("CollisionExit2D"); }
-  void DoTriggerEnter2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerEnter2D"); }
-  void DoTriggerStay2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerStay2D"); }
-  void DoTriggerExit2D(const engine::Ref<engine::Collider2D>&) override { Note("TriggerExit2D"); }
-  void DoControllerColliderHit(const std::shared_ptr<engine::ControllerColliderHit>&) override {
-    Note("ControllerColliderHit");
-  }
-  void DoJointBreak(float) override { Note("JointBreak"); }
-  void DoJointBreak2D(const engine::Ref<engine::Joint2D>&) override { Note("JointBreak2D"); }
-  void DoAnimatorMove() override { Note("AnimatorMove"); }
-  void DoAnimatorIK(int layerIndex) override { Note("AnimatorIK" + std::to_string(layerIndex)); }
 
  private:
-  void Note(const std::string& hook) {
+  void Note(const std::string& hook) override {
     std::string line = hook;
     if (seen && Fsm != nullptr) line += "[" + seen(*Fsm) + "]";
     if (FsmCallStack::GetExecutingFsm() != Fsm) line += "!";
@@ -265,7 +246,7 @@ TEST_F(FsmMessagesTest, AnimatorHandlersRunTheHooksAndSendNothing) {
   auto machine = Machine();
   machine->OnAnimatorMove();
   machine->OnAnimatorIK(3);
-  EXPECT_EQ(Take(), (Lines{"AnimatorMove", "AnimatorIK3"}));
+  EXPECT_EQ(Take(), (Lines{"AnimatorMove", "AnimatorIK 3"}));
   EXPECT_EQ(machine->ActiveStateName, "Idle");
   // A switch a hook asks for happens inside the handler.
   action->onMessage = [](MessageAction& a) { a.Fsm->Event("GO"); };
