@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "actions/ActionTexts.h"
+#include "actions/foundation/EveryFrame.h"
 #include "core/DelayedEvent.h"
 #include "core/Fsm.h"
 #include "core/FsmState.h"
@@ -47,7 +48,7 @@ void SendEvent::OnEnter() {
   const float seconds = DelayedSend::Seconds(delay);
   if (DelayedSend::SendsNow(seconds)) {
     if (sendEvent) Fsm->Event(target, sendEvent);
-    if (!everyFrame) Finish();
+    EveryFrame::FinishUnless(*this, everyFrame);
   } else {
     delayed_.Keep(Fsm->DelayedEvent(target, sendEvent, seconds));
   }
@@ -77,7 +78,7 @@ void SendEventByName::OnEnter() {
   if (DelayedSend::SendsNow(seconds) || name.empty()) {
     // An empty name sends nothing, at once or later.
     Fsm->Event(target, name);
-    if (!everyFrame) Finish();
+    EveryFrame::FinishUnless(*this, everyFrame);
   } else {
     delayed_.Keep(Fsm->DelayedEvent(target, FsmEvent::GetFsmEvent(name), seconds));
   }

@@ -8,31 +8,23 @@
 //
 // The repeating hook needs no test of the flag: a finished action gets no more updates.
 
-#include <memory>
 #include <utility>
 
 #include "core/FsmStateAction.h"
-#include "core/SimpleVariables.h"
-#include "core/Var.h"
 
 namespace ludomat::actions {
 
 struct EveryFrame {
-  // The flag of a typed-bool every-frame parameter: off when it is absent.
-  static bool IsOn(bool everyFrame) noexcept { return everyFrame; }
-  static bool IsOn(const Var<FsmBool>& everyFrame) noexcept { return everyFrame && everyFrame->Value; }
-
   // Runs the work, then finishes the action unless the flag is on. The flag is read after
   // the work, as the work may end the state (a sent event) without changing it.
-  template <class Flag, class Work>
-  static void Enter(FsmStateAction& action, const Flag& everyFrame, Work&& work) {
+  template <class Work>
+  static void Enter(FsmStateAction& action, const bool& everyFrame, Work&& work) {
     std::forward<Work>(work)();
-    if (!IsOn(everyFrame)) action.Finish();
+    FinishUnless(action, everyFrame);
   }
   // Finishes the action unless the flag is on (the enter hook did the work itself).
-  template <class Flag>
-  static void FinishUnless(FsmStateAction& action, const Flag& everyFrame) {
-    if (!IsOn(everyFrame)) action.Finish();
+  static void FinishUnless(FsmStateAction& action, bool everyFrame) {
+    if (!everyFrame) action.Finish();
   }
 };
 
