@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "actions/ActionTexts.h"
+#include "actions/foundation/CompareHelpers.h"
 #include "actions/foundation/EveryFrame.h"
 #include "core/DelayedEvent.h"
 #include "core/Fsm.h"
@@ -15,12 +16,11 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/ActionUtil.h"
 #include "hosting/DesignerAttributes.h"
+#include "hosting/HostingTexts.h"
 #include "hosting/LudomatFSM.h"
 
 namespace ludomat::actions {
 namespace {
-
-std::string TextOf(const Var<FsmString>& text) { return text ? text->ValueOrEmpty() : std::string(); }
 
 bool Contains(const std::vector<std::shared_ptr<FsmEvent>>& list, const std::shared_ptr<FsmEvent>& fsmEvent) {
   return fsmEvent && std::find(list.begin(), list.end(), fsmEvent) != list.end();
@@ -304,7 +304,7 @@ bool ForwardAllEvents::Event(const std::shared_ptr<FsmEvent>& fsmEvent) {
 // ---- registration --------------------------------------------------------------------------
 
 void RegisterEventSendingActions(engine::rt::TypeRegistry& reg) {
-  constexpr const char* ns = "Ludomat.Actions";
+  constexpr std::string_view ns = texts::kActionsNamespace;
   const auto category = [] { return ActionCategoryAttribute(ActionCategory::StateMachine); };
   reg.type<SendEvent>(ns, "SendEvent")
       .base<FsmStateAction>()

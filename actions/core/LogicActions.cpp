@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "actions/ActionTexts.h"
 #include "actions/foundation/EveryFrame.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "hosting/DesignerAttributes.h"
+#include "hosting/HostingTexts.h"
 #include "hosting/LudomatFSM.h"
 
 namespace ludomat::actions {
@@ -31,7 +33,7 @@ void SendFirstMatch(FsmStateAction& action, const std::vector<Case>& cases, cons
                     Match matches) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (!matches(cases[i])) continue;
-    if (i < events.size()) SendEvent(action, events[i]);
+    if (i < events.size()) SendIfSet(action, events[i]);
     return;
   }
 }
@@ -61,7 +63,7 @@ void BoolAllTrue::DoTest() {
       return;
     }
   }
-  SendEvent(*this, event);
+  SendIfSet(*this, event);
   SetResult(result, true);
 }
 
@@ -83,7 +85,7 @@ void BoolAnyTrue::DoTest() {
   SetResult(result, false);
   for (const auto& entry : bools) {
     if (ValueOf(entry)) {
-      SendEvent(*this, event);
+      SendIfSet(*this, event);
       SetResult(result, true);
       return;
     }
@@ -111,7 +113,7 @@ void BoolNoneTrue::DoTest() {
       return;
     }
   }
-  SendEvent(*this, event);
+  SendIfSet(*this, event);
   SetResult(result, true);
 }
 
@@ -128,7 +130,7 @@ void BoolTest::OnEnter() {
 
 void BoolTest::OnUpdate() { DoTest(); }
 
-void BoolTest::DoTest() { SendEvent(*this, ValueOf(boolVariable) ? isTrueEvent : isFalseEvent); }
+void BoolTest::DoTest() { SendIfSet(*this, ValueOf(boolVariable) ? isTrueEvent : isFalseEvent); }
 
 // ---- change watchers --------------------------------------------------------------------
 
@@ -150,7 +152,7 @@ void BoolChanged::OnUpdate() {
   SetResult(result, false);
   if (!entryValue_.Differs(ValueOf(boolVariable))) return;
   SetResult(result, true);
-  SendEvent(*this, changedEvent);
+  SendIfSet(*this, changedEvent);
 }
 
 void FloatChanged::Reset() {
@@ -171,7 +173,7 @@ void FloatChanged::OnUpdate() {
   SetResult(result, false);
   if (!lastValue_.Follow(ValueOf(floatVariable))) return;
   SetResult(result, true);
-  SendEvent(*this, changedEvent);
+  SendIfSet(*this, changedEvent);
 }
 
 void IntChanged::Reset() {
@@ -192,7 +194,7 @@ void IntChanged::OnUpdate() {
   SetResult(result, false);
   if (!lastValue_.Follow(ValueOf(intVariable))) return;
   SetResult(result, true);
-  SendEvent(*this, changedEvent);
+  SendIfSet(*this, changedEvent);
 }
 
 void StringChanged::Reset() {
@@ -212,7 +214,7 @@ void StringChanged::OnEnter() {
 void StringChanged::OnUpdate() {
   if (!entryValue_.Differs(ValueOf(stringVariable))) return;
   SetResult(result, true);
-  SendEvent(*this, changedEvent);
+  SendIfSet(*this, changedEvent);
 }
 
 void GameObjectChanged::Reset() {
@@ -233,7 +235,7 @@ void GameObjectChanged::OnUpdate() {
   SetResult(result, false);
   if (!entryValue_.Differs(ValueOf(gameObject))) return;
   SetResult(result, true);
-  SendEvent(*this, changedEvent);
+  SendIfSet(*this, changedEvent);
 }
 
 // ---- comparisons ------------------------------------------------------------------------
@@ -293,7 +295,7 @@ void FloatSignTest::OnUpdate() { DoTest(); }
 
 void FloatSignTest::DoTest() {
   if (!floatVariable) return;
-  SendEvent(*this, ValueOf(floatVariable) < 0.0f ? isNegativeEvent : isPositiveEvent);
+  SendIfSet(*this, ValueOf(floatVariable) < 0.0f ? isNegativeEvent : isPositiveEvent);
 }
 
 void EnumCompare::Reset() {
@@ -659,14 +661,14 @@ void FsmStateTest::DoTest() {
   LudomatFSM* host = lookup_.Get(ValueOf(gameObject), TextOf(fsmName));
   if (host == nullptr) return;
   const bool in = host->ActiveStateName() == TextOf(stateName);
-  SendEvent(*this, in ? trueEvent : falseEvent);
+  SendIfSet(*this, in ? trueEvent : falseEvent);
   SetResult(result, in);
 }
 
 // ---- registration -----------------------------------------------------------------------
 
 void RegisterLogicActions(engine::rt::TypeRegistry& reg) {
-  constexpr const char* ns = "Ludomat.Actions";
+  constexpr std::string_view ns = texts::kActionsNamespace;
   const auto logic = ActionCategoryAttribute(ActionCategory::Logic);
   const auto required = ParamRequiredAttribute();
   const auto store = ParamEditorHintAttribute(ParamEditorHint::Variable);

@@ -1,6 +1,7 @@
 #include "actions/core/MachineControlActions.h"
 
 #include <string>
+#include <string_view>
 
 #include "actions/ActionTexts.h"
 #include "actions/foundation/CompareHelpers.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "hosting/DesignerAttributes.h"
+#include "hosting/HostingTexts.h"
 #include "hosting/LudomatFSM.h"
 
 namespace ludomat::actions {
@@ -119,7 +121,7 @@ void GetFsmState::DoGetFsmState() {
 // ---- registration ---------------------------------------------------------------------
 
 void RegisterMachineControlActions(engine::rt::TypeRegistry& reg) {
-  constexpr const char* ns = "Ludomat.Actions";
+  constexpr std::string_view ns = texts::kActionsNamespace;
   const auto category = ActionCategoryAttribute(ActionCategory::StateMachine);
   const auto fsmNameHint = ParamEditorHintAttribute(ParamEditorHint::FsmName);
   const auto storeHint = ParamEditorHintAttribute(ParamEditorHint::Variable);

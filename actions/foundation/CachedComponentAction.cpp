@@ -5,13 +5,14 @@
 #include "core/FsmStateAction.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "hosting/HostingTexts.h"
 
 namespace ludomat::actions {
 namespace {
 
 template <class T>
 void RegisterOver(engine::rt::TypeRegistry& reg, const char* componentTypeName) {
-  reg.type<CachedComponentAction<T>>("Ludomat.Actions", std::string("CachedComponentAction`1[") + componentTypeName + "]")
+  reg.type<CachedComponentAction<T>>(texts::kActionsNamespace, std::string("CachedComponentAction`1[") + componentTypeName + "]")
       .template base<FsmStateAction>()
       .abstract();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Shared pieces of the test, comparison and switch actions (and of other actions that
-// read optional parameters): reading parameters that may be absent or name no variable, writing an optional bool result, sending the event of an
-// outcome (less / equal / greater, true / false), and remembering a watched value so that
-// a later update can tell that it changed.
+// read optional parameters): reading parameters that may be absent or name no variable,
+// writing an optional bool result, sending the event of an outcome (less / equal /
+// greater, true / false), and remembering a watched value so that a later update can
+// tell that it changed.
 
 #include <cmath>
 #include <memory>
@@ -53,7 +54,7 @@ std::string TextOf(const Var<V>& parameter) {
 }
 
 // Sends the event through the machine's current event target; nothing for no event.
-inline void SendEvent(FsmStateAction& action, const std::shared_ptr<FsmEvent>& fsmEvent) {
+inline void SendIfSet(FsmStateAction& action, const std::shared_ptr<FsmEvent>& fsmEvent) {
   if (fsmEvent && action.Fsm != nullptr) action.Fsm->Event(fsmEvent);
 }
 
@@ -68,7 +69,7 @@ template <class V>
 void SendOutcome(FsmStateAction& action, bool outcome, const std::shared_ptr<FsmEvent>& trueEvent,
                  const std::shared_ptr<FsmEvent>& falseEvent, const Var<V>& result) {
   SetResult(result, outcome);
-  SendEvent(action, outcome ? trueEvent : falseEvent);
+  SendIfSet(action, outcome ? trueEvent : falseEvent);
 }
 
 // How two values compare; Unordered when a value that is not a number is involved.
@@ -95,9 +96,9 @@ inline Order CompareWithTolerance(float a, float b, float tolerance) {
 inline void SendOrder(FsmStateAction& action, Order order, const std::shared_ptr<FsmEvent>& equal,
                       const std::shared_ptr<FsmEvent>& less, const std::shared_ptr<FsmEvent>& greater) {
   switch (order) {
-    case Order::Equal: SendEvent(action, equal); break;
-    case Order::Less: SendEvent(action, less); break;
-    case Order::Greater: SendEvent(action, greater); break;
+    case Order::Equal: SendIfSet(action, equal); break;
+    case Order::Less: SendIfSet(action, less); break;
+    case Order::Greater: SendIfSet(action, greater); break;
     case Order::Unordered: break;
   }
 }
