@@ -15,6 +15,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/player/Debug.h"
+#include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
@@ -507,8 +508,8 @@ json SceneFile::Write(engine::Scene scene) {
 
 void SceneFile::Save(engine::Scene scene, const std::string& path) {
   const std::string text = Write(scene).dump(2) + "\n";
-  std::ofstream file(path, std::ios::binary);
-  if (!file || !(file << text)) throw SceneJsonError(path + ": the file cannot be written");
+  std::string error;
+  if (!engine::rt::WriteFileAtomically(path, text, &error)) throw SceneJsonError(error);
 }
 
 std::string SceneFile::ReadSceneName(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/runtime/AtomicFile.h"
+
 namespace engine::png {
 
 std::vector<std::uint8_t> Encode(const Image& image, bool withAlpha) {
@@ -71,17 +73,7 @@ bool WriteFile(const std::string& path, const Image& image, std::string* error) 
     if (error) *error = "image cannot be encoded";
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (error) *error = "cannot open " + path + " for writing";
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return rt::WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 std::optional<Image> ReadFile(const std::string& path, std::string* error) {

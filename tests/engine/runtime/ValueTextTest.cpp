@@ -14,7 +14,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
-#include "engine/runtime/ValueText.h"
+#include "engine/math/ValueText.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // Text forms of the engine value types, built from the runtime's number texts.
 
-#include "engine/runtime/ValueText.h"
+#include "engine/math/ValueText.h"
 
 #include <initializer_list>
 

@@ -16,9 +16,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/math/WrapMode.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
-#include "engine/runtime/ValueText.h"
+#include "engine/math/ValueText.h"
 
 namespace engine::rt {
 

@@ -8,7 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
 namespace engine::rt {

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
 namespace engine::rt {

@@ -11,7 +11,7 @@
 #include "engine/net/NetworkDisconnection.h"
 #include "engine/net/NetworkMessageInfo.h"
 #include "engine/net/NetworkPlayer.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
 namespace engine::rt {

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the engine module's types, one function per group, called in this
+// Registration of the engine module's types: each area registers its own types beside
+// itself (math/MathTypes.cpp, scene/SceneTypes.cpp, ...), called in this
 // order by RegisterEngineModule.
 
 namespace engine::rt {

@@ -1,7 +1,7 @@
 // The engine module ("UnityEngine"): the engine stand-in's types under the engine's own
 // full names.
 
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace engine::rt {

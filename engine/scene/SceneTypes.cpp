@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"

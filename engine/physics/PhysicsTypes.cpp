@@ -24,7 +24,7 @@
 #include "engine/physics2d/PhysicsMaterial2D.h"
 #include "engine/physics2d/RaycastHit2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
