@@ -4,6 +4,7 @@
 #include "actions/core/EventSendingActions.h"
 #include "actions/core/LogicActions.h"
 #include "actions/core/MachineControlActions.h"
+#include "actions/core/SubMachineActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -12,6 +13,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterEventSendingActions(reg);
   RegisterMachineControlActions(reg);
   RegisterLogicActions(reg);
+  RegisterSubMachineActions(reg);
 }
 
 }  // namespace ludomat::actions
