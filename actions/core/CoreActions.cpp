@@ -1,6 +1,7 @@
 // The core folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/core/EventDataActions.h"
 #include "actions/core/EventSendingActions.h"
 #include "actions/core/LogicActions.h"
 #include "actions/core/MachineControlActions.h"
@@ -14,6 +15,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterMachineControlActions(reg);
   RegisterLogicActions(reg);
   RegisterSubMachineActions(reg);
+  RegisterEventDataActions(reg);
 }
 
 }  // namespace ludomat::actions
