@@ -3,6 +3,7 @@
 #include "actions/ActionLibrary.h"
 #include "actions/core/EventDataActions.h"
 #include "actions/core/EventSendingActions.h"
+#include "actions/core/FsmVariableActions.h"
 #include "actions/core/LogicActions.h"
 #include "actions/core/MachineControlActions.h"
 #include "actions/core/SubMachineActions.h"
@@ -16,6 +17,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterLogicActions(reg);
   RegisterSubMachineActions(reg);
   RegisterEventDataActions(reg);
+  RegisterFsmVariableActions(reg);
 }
 
 }  // namespace ludomat::actions
