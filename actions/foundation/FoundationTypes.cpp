@@ -3,11 +3,14 @@
 #include "actions/ActionLibrary.h"
 #include "actions/foundation/CachedComponentAction.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "hosting/KitHelpers.h"
 
 namespace ludomat::actions {
 
 void RegisterFoundationTypes(engine::rt::TypeRegistry& reg) {
   RegisterCachedComponentActionTypes(reg);
+  // The kit's helper types and relay components, which stand on the host component.
+  RegisterKitHelperTypes(reg);
 }
 
 }  // namespace ludomat::actions
