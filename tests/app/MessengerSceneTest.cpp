@@ -1,0 +1,52 @@
+// The messenger example end to end: the runner plays examples/messenger.scene.json, in
+// which the Sender machine gives its event typed data and named properties, the Receiver
+// reads who sent what, the Sender reads and writes the Receiver's variables, shares its
+// array, finds no slot before the first and runs the Courier template as a sub-machine
+// until it reports back.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/RunnerProcess.h"
+
+namespace ludomat::testing {
+namespace {
+
+std::vector<std::string> MachineLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("[Trace]", 0) == 0 || line.rfind("[Log] Sender: ", 0) == 0 || line.rfind("[Log] Receiver: ", 0) == 0)
+      lines.push_back(line);
+  return lines;
+}
+
+TEST(MessengerSceneTest, DataTravelsVariablesAreSharedAndTheCourierReportsBack) {
+  if (RunnerPath().empty()) GTEST_SKIP() << "the runner program was not found (set LUDOMAT_RUNNER)";
+  const RunnerResult r = RunRunnerWith("run \"" + SourcePath("examples/messenger.scene.json") + "\" --frames 90 --trace");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::vector<std::string> expected = {
+      "[Trace] frame 0: Sender/Sender: (start) -> Wait",
+      "[Trace] frame 0: Receiver/Receiver: (start) -> Idle",
+      "[Log] Receiver: Receiver: Sender",
+      "[Log] Receiver: Receiver: urgent",
+      "[Log] Receiver: Receiver: the sender",
+      "[Log] Sender: Sender: thanks",
+      "[Log] Sender: Sender: no slot before the first: sending the courier",
+      "[Trace] frame 30: Sender/Sender: Wait -> Dispatch",
+      "[Trace] frame 30: Receiver/Receiver: Idle -> Open",
+      // The courier's travel time is the sender's override, 0.5 s.
+      "[Log] Sender: Courier: parcel delivered",
+      "[Log] Sender: Sender: the courier is back",
+      "[Trace] frame 60: Sender/Sender: Dispatch -> Done",
+  };
+  EXPECT_EQ(MachineLines(r.out), expected) << r.out;
+  EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[Error]"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace ludomat::testing
