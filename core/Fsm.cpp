@@ -13,6 +13,7 @@
 #include "core/FsmHost.h"
 #include "core/FsmLabels.h"
 #include "core/FsmLog.h"
+#include "core/FsmObserver.h"
 #include "core/FsmOwnerRef.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -249,6 +250,7 @@ void Fsm::InitData() {
 }
 
 void Fsm::OnEnable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Enabled(*this);
   Finished = false;
   if (HandleLevelLoaded) {
     auto& loaded = engine::SceneManager::sceneLoaded();
@@ -265,6 +267,7 @@ void Fsm::OnEnable() {
 }
 
 void Fsm::Start() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Started(*this);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStart(GetActiveState());
   Finished = false;
   Started = true;
@@ -352,6 +355,7 @@ void Fsm::LateUpdate() {
 }
 
 void Fsm::OnDisable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Disabled(*this);
   Stop();
   if (sceneLoadedSubscribed_) {
     engine::SceneManager::sceneLoaded().Remove(SceneLoadedKey(this));
@@ -360,6 +364,7 @@ void Fsm::OnDisable() {
 }
 
 void Fsm::Stop() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Stopped(*this);
   if (RestartOnEnable) StopAndReset();
   Finished = true;
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStop();
@@ -447,6 +452,7 @@ void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
   ActiveStateEntered = true;
   SwitchToState.reset();
   if (!state) return;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->StateEntered(*this, *state);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state.get());
   const int limit = GetMaxLoopCount();
   if (state->LoopCount < limit) {
@@ -1035,6 +1041,7 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
   }
   if (toState == nullptr) return false;
   LastTransition = transition;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->TransitionTaken(*this, *transition);
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;
   // An event this machine sent itself waits for its next switch step; one from another
