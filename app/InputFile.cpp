@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 using engine::InputEvent;
 using engine::KeyCode;
 
-// The line (from 1) of every '{' that opens an item of the top-level object's array, in
+// The line (from 1) where each item of the arrays inside the top-level object starts, in
 // order, and the line of a byte offset: JSON values carry no positions, so the entries'
 // lines come from one scan of the text.
 std::vector<int> EntryLines(std::string_view text) {
@@ -27,6 +27,7 @@ std::vector<int> EntryLines(std::string_view text) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
+  bool itemNext = false;  // at depth 2, the next value starts an item
   for (char c : text) {
     if (c == '\n') ++line;
     if (inString) {
@@ -35,12 +36,18 @@ std::vector<int> EntryLines(std::string_view text) {
       else if (c == '"') inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') {
-      if (c == '{' && depth == 2) lines.push_back(line);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (itemNext && c != ']') lines.push_back(line);
+    itemNext = false;
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
       ++depth;
+      itemNext = c == '[' && depth == 2;
     } else if (c == '}' || c == ']') {
       --depth;
+    } else if (c == ',' && depth == 2) {
+      itemNext = true;
     }
   }
   return lines;

@@ -69,7 +69,8 @@ void RunObserver::Stopped(Fsm& fsm) {
   machine.pending = false;
   if (!trace_) return;
   const FsmState* active = fsm.GetActiveState();
-  TraceLine(fsm, (active != nullptr ? active->Name : machine.state) + " -> " + texts::kTraceStop);
+  const std::string from = active != nullptr ? active->Name : machine.state.empty() ? texts::kNoState : machine.state;
+  TraceLine(fsm, from + " -> " + texts::kTraceStop);
 }
 
 void RunObserver::TransitionTaken(Fsm& fsm, const FsmTransition& transition) {
