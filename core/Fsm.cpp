@@ -14,6 +14,7 @@
 #include "core/FsmHost.h"
 #include "core/FsmLabels.h"
 #include "core/FsmLog.h"
+#include "core/FsmObserver.h"
 #include "core/FsmOwnerRef.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -253,6 +254,7 @@ void Fsm::InitData() {
 }
 
 void Fsm::OnEnable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Enabled(*this);
   Finished = false;
   if (HandleLevelLoaded) {
     auto& loaded = engine::SceneManager::sceneLoaded();
@@ -269,6 +271,7 @@ void Fsm::OnEnable() {
 }
 
 void Fsm::Start() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Started(*this);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStart(GetActiveState());
   Finished = false;
   Started = true;
@@ -356,6 +359,7 @@ void Fsm::LateUpdate() {
 }
 
 void Fsm::OnDisable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Disabled(*this);
   Stop();
   if (sceneLoadedSubscribed_) {
     engine::SceneManager::sceneLoaded().Remove(SceneLoadedKey(this));
@@ -364,6 +368,7 @@ void Fsm::OnDisable() {
 }
 
 void Fsm::Stop() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Stopped(*this);
   if (RestartOnEnable) StopAndReset();
   Finished = true;
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStop();
@@ -507,6 +512,7 @@ void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
   ActiveStateEntered = true;
   SwitchToState.reset();
   if (!state) return;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->StateEntered(*this, *state);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state.get());
   const int limit = GetMaxLoopCount();
   if (state->LoopCount < limit) {
@@ -1102,6 +1108,7 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
   }
   if (toState == nullptr) return false;
   LastTransition = transition;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->TransitionTaken(*this, *transition);
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;
   // An event this machine sent itself waits for its next switch step; one from another
