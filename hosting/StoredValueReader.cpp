@@ -346,6 +346,8 @@ bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target
         std::shared_ptr<FsmVariable> entry = ActionParamData::At(s.AnyVars, p, "AnyVars");
         if (entry == nullptr) entry = std::make_shared<FsmVariable>();
         else if (!entry->VariableName.empty()) entry->setNamedVar(NeedVariables(fsm).FindVariable(entry->VariableName));
+        // A holder naming none holds its kind's empty value.
+        else if (entry->IsNone() && entry->Type() != VariableType::Unknown) entry->SetValue(rt::Box());
         out = BoxOf(entry);
         return true;
       }

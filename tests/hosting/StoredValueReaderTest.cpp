@@ -203,6 +203,10 @@ TEST_F(StoredValueTest, ANoneVariableReadsAsItsKindsEmptyValue) {
   action->owner->GameObject = NoneHolding<FsmGameObject>(cube);
   action->eventTarget = std::make_shared<FsmEventTarget>();
   action->eventTarget->excludeSelf = NoneHolding<FsmBool>(true);
+  action->any = std::make_shared<FsmVariable>();
+  action->any->setType(VariableType::Float);
+  action->any->floatValue = 2.5f;
+  action->any->UseVariable = true;
   auto state = StoredState(2, {action});
   auto r = As<EveryKindAction>(Rebuild(*state).at(0));
   ASSERT_NE(r, nullptr);
@@ -217,6 +221,7 @@ TEST_F(StoredValueTest, ANoneVariableReadsAsItsKindsEmptyValue) {
   EXPECT_EQ(r->floats[0]->Value, 0.0f);
   EXPECT_FALSE(r->owner->GameObject->Value.isSet());
   EXPECT_FALSE(r->eventTarget->excludeSelf->Value);
+  EXPECT_TRUE(r->any->GetValue().Equals(engine::rt::Box(0.0f)));
 }
 
 TEST_F(StoredValueTest, EventNamesAndTexts) {
