@@ -4,6 +4,10 @@
 #include "actions/core/EventSendingActions.h"
 #include "actions/core/LogicActions.h"
 #include "actions/core/MachineControlActions.h"
+#include "actions/core/MathActions.h"
+#include "actions/core/QuaternionActions.h"
+#include "actions/core/RectActions.h"
+#include "actions/core/VectorActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -12,6 +16,10 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterEventSendingActions(reg);
   RegisterMachineControlActions(reg);
   RegisterLogicActions(reg);
+  RegisterMathActions(reg);
+  RegisterVectorActions(reg);
+  RegisterQuaternionActions(reg);
+  RegisterRectActions(reg);
 }
 
 }  // namespace ludomat::actions
