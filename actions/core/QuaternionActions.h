@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "actions/foundation/CompareHelpers.h"
 #include "core/FsmEvent.h"
 #include "core/FsmStateAction.h"
 #include "core/SimpleVariables.h"
@@ -121,8 +122,8 @@ class QuaternionInverse final : public QuaternionAction<QuaternionInverse> {
 class QuaternionLerp final : public QuaternionAction<QuaternionLerp> {
  public:
   QuaternionLerp() { everyFrame = true; }
-  Var<FsmQuaternion> from;
-  Var<FsmQuaternion> to;
+  Var<FsmQuaternion> from = NoneVar<FsmQuaternion>();
+  Var<FsmQuaternion> to = NoneVar<FsmQuaternion>();
   Var<FsmFloat> amount = 0.5f;
   Var<FsmQuaternion> storedResult;
   void Reset() override;
@@ -132,8 +133,8 @@ class QuaternionLerp final : public QuaternionAction<QuaternionLerp> {
 class QuaternionSlerp final : public QuaternionAction<QuaternionSlerp> {
  public:
   QuaternionSlerp() { everyFrame = true; }
-  Var<FsmQuaternion> from;
-  Var<FsmQuaternion> to;
+  Var<FsmQuaternion> from = NoneVar<FsmQuaternion>();
+  Var<FsmQuaternion> to = NoneVar<FsmQuaternion>();
   Var<FsmFloat> amount = 0.1f;
   Var<FsmQuaternion> storedResult;
   void Reset() override;
@@ -144,8 +145,8 @@ class QuaternionSlerp final : public QuaternionAction<QuaternionSlerp> {
 class QuaternionRotateTowards final : public QuaternionAction<QuaternionRotateTowards> {
  public:
   QuaternionRotateTowards() { everyFrame = true; }
-  Var<FsmQuaternion> from;
-  Var<FsmQuaternion> to;
+  Var<FsmQuaternion> from = NoneVar<FsmQuaternion>();
+  Var<FsmQuaternion> to = NoneVar<FsmQuaternion>();
   Var<FsmFloat> maximumDegrees = 10.0f;
   Var<FsmQuaternion> storedResult;
   void Reset() override;
@@ -157,7 +158,7 @@ class QuaternionLookRotation final : public QuaternionAction<QuaternionLookRotat
  public:
   QuaternionLookRotation() { everyFrame = true; }
   Var<FsmVector3> viewDirection;
-  Var<FsmVector3> upDirection;
+  Var<FsmVector3> upDirection = NoneVar<FsmVector3>();
   Var<FsmQuaternion> storedResult;
   void Reset() override;
   void DoWork();
@@ -166,8 +167,8 @@ class QuaternionLookRotation final : public QuaternionAction<QuaternionLookRotat
 // Equal when |dot| > 0.999999, so q and -q (the same rotation) are equal.
 class QuaternionCompare final : public QuaternionAction<QuaternionCompare> {
  public:
-  Var<FsmQuaternion> first;
-  Var<FsmQuaternion> second;
+  Var<FsmQuaternion> first = NoneVar<FsmQuaternion>();
+  Var<FsmQuaternion> second = NoneVar<FsmQuaternion>();
   Var<FsmBool> equal;
   std::shared_ptr<FsmEvent> equalEvent;
   std::shared_ptr<FsmEvent> notEqualEvent;

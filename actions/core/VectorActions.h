@@ -8,13 +8,15 @@
 // at every update. Per second scales the amount by the frame time. The filters, the
 // interpolations, the move and the rotations keep working state that every entry sets
 // again. Nothing allocates per frame. Parameters start at their reset values where those
-// are not empty, as a scene file's readable action starts from them.
+// are not empty (optional ones as None, since the rebuild makes a missing parameter a
+// given one holding 0), as a scene file's readable action starts from them.
 
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "actions/foundation/CompareHelpers.h"
 #include "actions/foundation/EveryFrameAction.h"
 #include "core/FsmEvent.h"
 #include "core/FsmStateAction.h"
@@ -117,9 +119,9 @@ using SetVector3Value = VectorSetValue<FsmVector3>;
 class SetVector2XY final : public EveryFrameAction<SetVector2XY> {
  public:
   Var<FsmVector2> vector2Variable;
-  Var<FsmVector2> vectorValue;
-  Var<FsmFloat> x;
-  Var<FsmFloat> y;
+  Var<FsmVector2> vectorValue = NoneVar<FsmVector2>();
+  Var<FsmFloat> x = NoneVar<FsmFloat>();
+  Var<FsmFloat> y = NoneVar<FsmFloat>();
   bool everyFrame = false;
   void Reset() override;
   void DoWork();
@@ -128,10 +130,10 @@ class SetVector2XY final : public EveryFrameAction<SetVector2XY> {
 class SetVector3XYZ final : public EveryFrameAction<SetVector3XYZ> {
  public:
   Var<FsmVector3> vector3Variable;
-  Var<FsmVector3> vectorValue;
-  Var<FsmFloat> x;
-  Var<FsmFloat> y;
-  Var<FsmFloat> z;
+  Var<FsmVector3> vectorValue = NoneVar<FsmVector3>();
+  Var<FsmFloat> x = NoneVar<FsmFloat>();
+  Var<FsmFloat> y = NoneVar<FsmFloat>();
+  Var<FsmFloat> z = NoneVar<FsmFloat>();
   bool everyFrame = false;
   void Reset() override;
   void DoWork();
@@ -143,7 +145,7 @@ template <class V>
 class VectorAdd final : public EveryFrameAction<VectorAdd<V>> {
  public:
   Var<V> vectorVariable;
-  Var<V> addVector;
+  Var<V> addVector = NoneVar<V>();
   bool everyFrame = false;
   bool perSecond = false;
   void Reset() override;
@@ -179,7 +181,7 @@ template <class V>
 class VectorSubtract final : public EveryFrameAction<VectorSubtract<V>> {
  public:
   Var<V> vectorVariable;
-  Var<V> subtractVector;
+  Var<V> subtractVector = NoneVar<V>();
   bool everyFrame = false;
   void Reset() override;
   void DoWork();
@@ -250,8 +252,8 @@ using Vector3PerSecond = VectorPerSecond<FsmVector3>;
 template <class V>
 class VectorLerp final : public EveryFrameAction<VectorLerp<V>> {
  public:
-  Var<V> from;
-  Var<V> to;
+  Var<V> from = NoneVar<V>();
+  Var<V> to = NoneVar<V>();
   Var<FsmFloat> amount;
   Var<V> storedResult;
   bool everyFrame = true;
@@ -343,8 +345,8 @@ template <class V>
 class VectorInterpolate final : public FsmStateAction {
  public:
   InterpolationType mode{};
-  Var<V> from;
-  Var<V> to;
+  Var<V> from = NoneVar<V>();
+  Var<V> to = NoneVar<V>();
   Var<FsmFloat> time = 1.0f;
   Var<V> storedResult;
   std::shared_ptr<FsmEvent> finishEvent;
@@ -377,8 +379,8 @@ class Vector2MoveTowards final : public FsmStateAction {
 // second. Never finishes.
 class Vector2RotateTowards final : public FsmStateAction {
  public:
-  Var<FsmVector2> currentDirection;
-  Var<FsmVector2> targetDirection;
+  Var<FsmVector2> currentDirection = NoneVar<FsmVector2>();
+  Var<FsmVector2> targetDirection = NoneVar<FsmVector2>();
   Var<FsmFloat> rotationSpeed = 360.0f;
   void Reset() override;
   void OnEnter() override;
@@ -391,8 +393,8 @@ class Vector2RotateTowards final : public FsmStateAction {
 
 class Vector3RotateTowards final : public FsmStateAction {
  public:
-  Var<FsmVector3> currentDirection;
-  Var<FsmVector3> targetDirection;
+  Var<FsmVector3> currentDirection = NoneVar<FsmVector3>();
+  Var<FsmVector3> targetDirection = NoneVar<FsmVector3>();
   Var<FsmFloat> rotationSpeed = 360.0f;
   Var<FsmFloat> maximumMagnitudeChange = 1.0f;
   void Reset() override;
