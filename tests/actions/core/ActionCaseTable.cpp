@@ -42,6 +42,12 @@ void ActionCaseTest::RunCases(const std::vector<ActionCase>& cases) {
     if (c.finishes) {
       EXPECT_EQ(LastAction().Finished, *c.finishes);
     }
+    if (!c.logged.empty()) {
+      const auto messages = MachineMessagesOf("Object");
+      EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                              [&](const std::string& m) { return m.find(c.logged) != std::string::npos; }))
+          << "no log entry has: " << c.logged;
+    }
     TearDown();
     SetUp();
   }

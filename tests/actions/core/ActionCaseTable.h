@@ -30,6 +30,8 @@ struct ActionCase {
   std::vector<std::string> events = {};
   // Whether the last action has finished afterwards; none: not checked.
   std::optional<bool> finishes = std::nullopt;
+  // A text that one of the machine's log entries contains; empty: not checked.
+  std::string logged = {};
 };
 
 class ActionCaseTest : public ActionTest {
