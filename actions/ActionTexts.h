@@ -46,5 +46,20 @@ inline constexpr std::string_view kFsmArrayTypeAnd = " and ";
 inline constexpr std::string_view kFsmArrayTypeEnd = ".";
 // An array item read into a variable of another kind; the variable's name follows.
 inline constexpr std::string_view kFsmArrayItemType = "The array's element kind does not fit the variable: ";
+// --- conversion and string actions ----------------------------------------------------------
+// ConvertBoolToString: the default false and true texts.
+inline constexpr std::string_view kBoolFalseText = "False";
+inline constexpr std::string_view kBoolTrueText = "True";
+// ConvertSecondsToString: the default format (hours, minutes, seconds, hundredths) and the
+// format of the milliseconds part from which the two-digit fraction is cut.
+inline constexpr std::string_view kSecondsDefaultFormat = "{1:D2}:{2:D2}:{3:D2}.{10}";
+inline constexpr std::string_view kMillisecondsFormat = "D3";
+// Errors of texts the actions cannot work on; the offending value follows where there is one.
+inline constexpr std::string_view kSecondsNotATime = "The seconds cannot be shown as a time: ";
+inline constexpr std::string_view kTextNotAnInt = "The text is not a whole number that fits an int: ";
+inline constexpr std::string_view kSubstringOutside = "The part asked for lies outside the text: ";
+inline constexpr std::string_view kReplaceNothing = "There is no text to replace: the search text is empty.";
+inline constexpr std::string_view kBuildNoParts = "There are no parts to build a text from.";
+inline constexpr std::string_view kSplitNotStored = "The pieces of the text do not fit the array: ";
 
 }  // namespace ludomat::texts
