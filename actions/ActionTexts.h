@@ -27,4 +27,16 @@ inline constexpr std::string_view kMissingComponentOn = " on: ";
 inline constexpr std::string_view kSendEventToFsmNoReceiver = "No machine to receive the event on: ";
 inline constexpr std::string_view kSendEventToFsmMachine = " with the name: ";
 
+// --- game-object actions --------------------------------------------------------------------
+// AddComponent: the type named no component that could be added; the type name follows.
+inline constexpr std::string_view kAddComponentFailed = "Can't add component of type: ";
+// DestroyComponent: the target has no component of the type; the type name follows.
+inline constexpr std::string_view kDestroyComponentMissing = "No component to destroy of type: ";
+// CreateEmptyObject: the name of a new object made without a template.
+inline constexpr std::string_view kEmptyObjectName = "GameObject";
+// SetTagsOnChildren: the namespace tried before a bare component name, and the engine-log
+// warning for a filter naming no type (the name follows).
+inline constexpr std::string_view kComponentNamespacePrefix = "UnityEngine.";
+inline constexpr std::string_view kSetTagsUnknownComponent = "Unknown component type to filter by: ";
+
 }  // namespace ludomat::texts
