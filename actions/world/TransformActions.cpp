@@ -701,6 +701,52 @@ void SmoothFollow::OnUpdate() {
   me.LookAt(them.position(), Vector3::up());
 }
 
+void MoveObject::Reset() {
+  EaseFsmAction::Reset();
+  objectToMove = std::make_shared<FsmOwnerRef>();
+  destination.reset();
+}
+
+void MoveObject::OnEnter() {
+  EaseFsmAction::OnEnter();
+  finishInNextStep_ = false;
+  go_ = TargetOf(*this, objectToMove);
+  const Ref<GameObject> to = ValueOf(destination);
+  // Nothing to move, or nowhere to: nothing happens.
+  if (!go_.exists() || !to.exists()) {
+    Finish();
+    return;
+  }
+  fromValue_ = go_->transformPtr()->position();
+  toValue_ = to->transformPtr()->position();
+  SetChannels(3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    startValues[i] = fromValue_[static_cast<int>(i)];
+    endValues[i] = toValue_[static_cast<int>(i)];
+    easedValues[i] = startValues[i];
+  }
+}
+
+void MoveObject::OnUpdate() {
+  EaseFsmAction::OnUpdate();
+  if (finishInNextStep_) {
+    FinishEase();
+    return;
+  }
+  // An object destroyed on the way ends the move where it is.
+  if (!go_.exists()) {
+    Finish();
+    return;
+  }
+  Transform& t = *go_->transformPtr();
+  t.setPosition({easedValues[0], easedValues[1], easedValues[2]});
+  if (endReached) {
+    // Reversed, the path runs from the destination back to the start: it ends there.
+    t.setPosition(Reversed() ? fromValue_ : toValue_);
+    finishInNextStep_ = true;
+  }
+}
+
 // ---- registration -----------------------------------------------------------------------
 
 namespace {
@@ -913,6 +959,11 @@ void RegisterTransformActions(engine::rt::TypeRegistry& reg) {
       .field("maximumSpeed", &MoveTowards::maximumSpeed)
       .field("finishDistance", &MoveTowards::finishDistance)
       .field("finishEvent", &MoveTowards::finishEvent);
+  reg.type<MoveObject>(ns, "MoveObject")
+      .base<EaseFsmAction>()
+      .attributes(category)
+      .field("objectToMove", &MoveObject::objectToMove, required)
+      .field("destination", &MoveObject::destination, required);
   reg.type<SmoothFollow>(ns, "SmoothFollow")
       .base<FsmStateAction>()
       .attributes(category)

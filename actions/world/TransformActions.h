@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "actions/foundation/EaseFsmAction.h"
 #include "core/FsmEvent.h"
 #include "core/FsmOwnerRef.h"
 #include "core/FsmStateAction.h"
@@ -475,6 +476,25 @@ class SmoothFollow final : public FsmStateAction {
   engine::Ref<engine::GameObject> cachedTarget_;
   engine::Ref<engine::Transform> myTransform_;
   engine::Ref<engine::Transform> targetTransform_;
+};
+
+// Moves an object to where the destination was at entry, over the ease's time; it lands
+// exactly there and finishes (with the finish event) on the following frame.
+class MoveObject final : public EaseFsmAction {
+ public:
+  OwnerRefPtr objectToMove;
+  Var<FsmGameObject> destination;
+
+  MoveObject() { Reset(); }
+  void Reset() override;
+  void OnEnter() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Ref<engine::GameObject> go_;
+  engine::Vector3 fromValue_;
+  engine::Vector3 toValue_;
+  bool finishInNextStep_ = false;
 };
 
 void RegisterTransformActions(engine::rt::TypeRegistry& reg);

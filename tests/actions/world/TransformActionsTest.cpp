@@ -293,5 +293,31 @@ TEST_F(TransformActionsTest, MoversAndSmoothTurnersReachTheirTargetsAndSendTheir
   EXPECT_LT(Vector3::Angle(T("Brain").forward(), T("Goal").position() - T("Brain").position()), 0.1f);
 }
 
+TEST_F(TransformActionsTest, MoveObjectEndsExactlyOnTheDestinationCapturedAtEntry) {
+  // Goal walks away during the move; Brain still lands where Goal was at entry, and
+  // finishes with its event one frame after the ease ended.
+  Load(R"({"$type": "Ludomat.Actions.MoveObject", "time": 1, "easeType": "easeInOutQuad", "finishEvent": "MOVED",
+           "destination": {"$var": "goal"}},
+          {"$type": "Ludomat.Actions.Translate", "target": {"OwnerOption": 1, "GameObject": {"$var": "goal"}}, "x": 3})",
+       R"("position": [0, 1, 0])");
+  std::vector<Vector3> path;
+  for (int frame = 0; frame < 40 && !Tested().Finished; ++frame) {
+    Frames(1);
+    path.push_back(T("Brain").position());
+  }
+  ASSERT_TRUE(Tested().Finished);
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"MOVED"}));
+  const Vector3 end = T("Brain").position();  // exactly, not nearly
+  EXPECT_EQ(end.x, 0.0f);
+  EXPECT_EQ(end.y, 0.0f);
+  EXPECT_EQ(end.z, 10.0f);
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_EQ(path[path.size() - 2].z, path.back().z);  // the finishing frame moves nothing
+  EXPECT_GT(T("Goal").position().x, 2.0f);
+  // On the way it passed between the two ends.
+  EXPECT_GT(path[path.size() / 2].z, 2.0f);
+  EXPECT_LT(path[path.size() / 2].z, 8.0f);
+}
+
 }  // namespace
 }  // namespace ludomat::testing
