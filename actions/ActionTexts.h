@@ -46,6 +46,7 @@ inline constexpr std::string_view kFsmArrayTypeAnd = " and ";
 inline constexpr std::string_view kFsmArrayTypeEnd = ".";
 // An array item read into a variable of another kind; the variable's name follows.
 inline constexpr std::string_view kFsmArrayItemType = "The array's element kind does not fit the variable: ";
+
 // --- conversion and string actions ----------------------------------------------------------
 // ConvertBoolToString: the default false and true texts.
 inline constexpr std::string_view kBoolFalseText = "False";
@@ -61,5 +62,17 @@ inline constexpr std::string_view kSubstringOutside = "The part asked for lies o
 inline constexpr std::string_view kReplaceNothing = "There is no text to replace: the search text is empty.";
 inline constexpr std::string_view kBuildNoParts = "There are no parts to build a text from.";
 inline constexpr std::string_view kSplitNotStored = "The pieces of the text do not fit the array: ";
+
+// --- game-object actions --------------------------------------------------------------------
+// AddComponent: the type named no component that could be added; the type name follows.
+inline constexpr std::string_view kAddComponentFailed = "Can't add component of type: ";
+// DestroyComponent: the target has no component of the type; the type name follows.
+inline constexpr std::string_view kDestroyComponentMissing = "No component to destroy of type: ";
+// CreateEmptyObject: the name of a new object made without a template.
+inline constexpr std::string_view kEmptyObjectName = "GameObject";
+// SetTagsOnChildren: the namespace tried before a bare component name, and the engine-log
+// warning for a filter naming no type (the name follows).
+inline constexpr std::string_view kComponentNamespacePrefix = "UnityEngine.";
+inline constexpr std::string_view kSetTagsUnknownComponent = "Unknown component type to filter by: ";
 
 }  // namespace ludomat::texts
