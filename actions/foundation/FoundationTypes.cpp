@@ -2,6 +2,7 @@
 
 #include "actions/ActionLibrary.h"
 #include "actions/foundation/CachedComponentAction.h"
+#include "actions/foundation/EaseFsmAction.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/KitHelpers.h"
 
@@ -9,6 +10,7 @@ namespace ludomat::actions {
 
 void RegisterFoundationTypes(engine::rt::TypeRegistry& reg) {
   RegisterCachedComponentActionTypes(reg);
+  RegisterEaseFsmActionTypes(reg);
   // The kit's helper types and relay components, which stand on the host component.
   RegisterKitHelperTypes(reg);
 }

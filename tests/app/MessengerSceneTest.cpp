@@ -29,20 +29,29 @@ TEST(MessengerSceneTest, DataTravelsVariablesAreSharedAndTheCourierReportsBack) 
   const RunnerResult r = RunRunnerWith("run \"" + SourcePath("examples/messenger.scene.json") + "\" --frames 90 --trace");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::vector<std::string> expected = {
-      "[Trace] frame 0: Sender/Sender: (start) -> Wait",
-      "[Trace] frame 0: Receiver/Receiver: (start) -> Idle",
+      "[Trace] frame 0: Sender/Sender: enabled",
+      "[Trace] frame 0: Receiver/Receiver: enabled",
+      "[Trace] frame 1: Sender/Sender: (start) -> Wait",
+      "[Trace] frame 1: Receiver/Receiver: (start) -> Idle",
+      "[Trace] frame 30: Sender/Sender: Wait -> Send (FINISHED)",
+      "[Trace] frame 30: Receiver/Receiver: Idle -> Open (DELIVER)",
       "[Log] Receiver: Receiver: Sender",
       "[Log] Receiver: Receiver: urgent",
       "[Log] Receiver: Receiver: the sender",
+      "[Trace] frame 30: Sender/Sender: Send -> Inspect (FINISHED)",
       "[Log] Sender: Sender: thanks",
+      "[Trace] frame 30: Sender/Sender: Inspect -> Dispatch (NO_SLOT)",
       "[Log] Sender: Sender: no slot before the first: sending the courier",
-      "[Trace] frame 30: Sender/Sender: Wait -> Dispatch",
-      "[Trace] frame 30: Receiver/Receiver: Idle -> Open",
+      "[Trace] frame 30: Sender/Courier: enabled",
+      "[Trace] frame 30: Sender/Courier: (start) -> Travel",
       // The courier's travel time is the sender's override, 0.5 s.
+      "[Trace] frame 60: Sender/Courier: Travel -> Arrive (FINISHED)",
       "[Log] Sender: Courier: parcel delivered",
+      "[Trace] frame 60: Sender/Courier: Arrive -> (stop)",
+      "[Trace] frame 60: Sender/Sender: Dispatch -> Done (DELIVERED)",
       "[Log] Sender: Sender: the courier is back",
-      "[Trace] frame 60: Sender/Sender: Dispatch -> Done",
   };
+
   EXPECT_EQ(MachineLines(r.out), expected) << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Error]"), std::string::npos) << r.out;
