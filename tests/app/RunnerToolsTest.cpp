@@ -102,6 +102,15 @@ TEST_F(RunnerToolsTest, LogShowsTheMachineLogThatIsOffWithoutIt) {
                 "[Fsm] frame 15: Light/Signal: Red: ENTER: Red",
             }))
       << r.out;
+  // The loop guard's error, which is recorded even with the log off, shows as an entry.
+  const auto spin = TempFile("spin.scene.json", R"({"$type": "Scene", "name": "Spin", "objects": [{"$id": 1, "name": "Spin",
+    "components": [{"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {"Name": "Spin", "StartState": "A", "States": [
+      {"Name": "A", "Transitions": [{"FsmEvent": "FINISHED", "ToState": "B"}]},
+      {"Name": "B", "Transitions": [{"FsmEvent": "FINISHED", "ToState": "A"}]}]}}]}]})");
+  const RunnerResult guard = RunRunnerWith("run \"" + spin.string() + "\" --frames 1 --log");
+  std::filesystem::remove(spin);
+  ASSERT_EQ(guard.code, 0) << guard.out;
+  EXPECT_EQ(LinesWith(guard.out, {"[Fsm] frame 1: Spin/Spin: (none): ERROR: Loop guard: "}).size(), 1u) << guard.out;
   // A stop that resets the machine leaves its state first.
   EXPECT_EQ(LinesWith(r.out, {"[Fsm] frame 3: Switch/Switch: "}).back(), "[Fsm] frame 3: Switch/Switch: (none): STOP");
 }
