@@ -135,6 +135,16 @@ TEST_F(RunnerToolsTest, WatchShowsVariablesAtStartAndWhenTheyChange) {
                                       "[Watch] frame 3: Switch/Switch: visits = 2"}))
       << all.out;
   EXPECT_EQ(LinesWith(all.out, {"warning: --watch colour"}).size(), 1u) << all.out;
+  // Global variables, from the globals asset in the resources.
+  const auto resources = std::filesystem::temp_directory_path() / ("ludomat_tools_resources_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(resources);
+  std::ofstream(resources / "LudomatGlobals.json")
+      << R"({"$type": "Ludomat.LudomatGlobals", "Variables": {"IntVariables": [{"Name": "score", "Value": 7}]}})";
+  const RunnerResult globals = RunRunnerWith(Scene() + "--frames 1 --watch score --resources \"" + resources.string() + "\"");
+  std::filesystem::remove_all(resources);
+  ASSERT_EQ(globals.code, 0) << globals.out;
+  EXPECT_EQ(LinesWith(globals.out, {"[Watch]"}), std::vector<std::string>{"[Watch] frame 0: (globals): score = 7"})
+      << globals.out;
 }
 
 TEST_F(RunnerToolsTest, SendDeliversAnEventFromOutsideAtTheStartOfItsFrame) {
