@@ -217,6 +217,7 @@ void FsmLog::AddEntry(FsmLogEntry* entry, bool sendToEngineLog) {
   entry->log_ = std::static_pointer_cast<FsmLog>(shared_from_this());
   entry->Time = FsmClock::RealtimeSinceStartup();
   entry->FrameCount = engine::Time::frameCount();
+  NoteContactObject(entry);
   if (!discarded_) entries_.push_back(entry);
   if (FsmObserver* observer = FsmObserver::Current()) observer->EntryAdded(*entry);
   switch (entry->LogType) {
@@ -226,6 +227,25 @@ void FsmLog::AddEntry(FsmLogEntry* entry, bool sendToEngineLog) {
     default:
       if (Statics().mirrorToEngineLog || sendToEngineLog) engine::Debug::Log(FormatEngineLogText(entry->Text()));
       break;
+  }
+}
+
+void FsmLog::NoteContactObject(FsmLogEntry* entry) const {
+  // Contact events name the other object of the machine's last contact of that family.
+  const FsmEvent* e = entry->Event.get();
+  if (e == nullptr || fsm_ == nullptr || !e->IsSystemEvent()) return;
+  if (IsCollisionEvent(e)) {
+    entry->GameObject = fsm_->GetCollisionGO();
+    entry->GameObjectName = fsm_->CollisionName;
+  } else if (IsTriggerEvent(e)) {
+    entry->GameObject = fsm_->GetTriggerGO();
+    entry->GameObjectName = fsm_->TriggerName;
+  } else if (IsCollision2DEvent(e)) {
+    entry->GameObject = fsm_->GetCollision2dGO();
+    entry->GameObjectName = fsm_->Collision2dName;
+  } else if (IsTrigger2DEvent(e)) {
+    entry->GameObject = fsm_->GetTrigger2dGO();
+    entry->GameObjectName = fsm_->Trigger2dName;
   }
 }
 

@@ -129,6 +129,8 @@ class FsmLog final : public engine::rt::Object {
   FsmLogEntry* NewEntry(FsmLogType kind);
   void AddEntry(FsmLogEntry* entry, bool sendToEngineLog);
   void TakeSnapshots(FsmLogEntry* entry, FsmState* state) const;
+  // Contact events: the other object and its name as the machine recorded them.
+  void NoteContactObject(FsmLogEntry* entry) const;
 
   // The ring, the registry and the switches, set up the first time the class is used.
   struct Shared;
