@@ -32,12 +32,11 @@ TEST(SpawnerSceneTest, CratesAreMadeWalkedFoundAndOneIsDestroyedAtTheEndOfTheFra
   const std::vector<std::string> expected = {
       "[Trace] frame 0: Spawner/Spawner: enabled",
       "[Trace] frame 1: Spawner/Spawner: (start) -> Spawn",
-      // The three crates are made (and named afterwards).
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
-      // The walk: one crate per entry of Walk (loop event), then the finished event.
       "[Trace] frame 1: Spawner/Spawner: Spawn -> Walk (FINISHED)",
+      // The walk: one crate per entry of Walk (loop event), then the finished event.
       "[Trace] frame 1: Spawner/Spawner: Walk -> Visit (LOOP)",
       "[Log] Spawner: Spawner: Crate 1",
       "[Trace] frame 1: Spawner/Spawner: Visit -> Walk (FINISHED)",
