@@ -1,6 +1,6 @@
 // The world actions on their every-frame paths, each beside a bare loop doing the same
-// work by hand (through an opaque function pointer, so the compiler cannot fold it), with
-// the ratio printed as a counter:
+// work by hand (through opaque function pointers, so the compiler cannot fold it), with
+// the ratio printed (bench/Ratio.h):
 //
 // - 5,000 machines, each on the leaf of a chain five objects deep, running GetPosition
 //   and SetPosition (world space) every frame, against reading and writing the same world
@@ -9,16 +9,17 @@
 //   against a loop over the same transforms;
 // - what the fixed-update handling that Rotate and Translate switch on costs a machine
 //   that never works in the fixed update: 1,000 machines with an every-frame Rotate, whole
-//   frames with the fixed-update forwarding components in place and with them removed.
+//   frames with the fixed-update forwarding components in place, beside the same frames
+//   with them removed.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "actions/ActionLibrary.h"
+#include "bench/Ratio.h"
 #include "core/FsmLog.h"
 #include "engine/math/Vector3.h"
 #include "engine/player/Engine.h"
@@ -61,20 +62,6 @@ std::vector<engine::Ref<ludomat::LudomatFSM>> Hosts() {
   return hosts;
 }
 
-// Nanoseconds per iteration of a timed loop, kept so that the action's run can print
-// its ratio to its baseline (baselines are registered first and run first).
-struct Timer {
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  double PerIteration(const benchmark::State& state) const {
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    return ns / static_cast<double>(state.iterations());
-  }
-};
-
-void ReportRatio(benchmark::State& state, double ns, double baselineNs) {
-  if (baselineNs > 0.0) state.counters["ratio_to_bare"] = ns / baselineNs;
-}
-
 // ---- GetPosition / SetPosition on objects five levels deep --------------------------------
 
 // Chains of five objects; a machine on each leaf reads its world position and writes it
@@ -101,41 +88,29 @@ std::string MoverScene() {
   return text + "]}";
 }
 
-double bareMoveNs = 0.0;
+// Opaque to the optimiser: the bare loop moves each leaf through these pointers.
+Vector3 ReadPosition(const Transform& t) { return t.position(); }
+void WritePosition(Transform& t, const Vector3& p) { t.setPosition(p); }
 
-// Opaque to the optimiser: the bare loop moves each leaf through this pointer.
-Vector3 (*volatile readPosition)(const Transform&) = [](const Transform& t) { return t.position(); };
-void (*volatile writePosition)(Transform&, const Vector3&) = [](Transform& t, const Vector3& p) { t.setPosition(p); };
-
-void BM_GetSetPosition_Bare(benchmark::State& state) {
-  CleanWorld();
-  Load(MoverScene());
-  std::vector<Transform*> leaves;
-  for (const auto& host : engine::Object::FindObjectsOfType<ludomat::LudomatFSM>())
-    leaves.push_back(host->gameObject()->transformPtr());
-  const auto read = readPosition;
-  const auto write = writePosition;
-  Timer timer;
-  for (auto _ : state) {
-    for (Transform* leaf : leaves) write(*leaf, read(*leaf));
-  }
-  bareMoveNs = timer.PerIteration(state);
-  CleanWorld();
-}
-BENCHMARK(BM_GetSetPosition_Bare)->Unit(benchmark::kMicrosecond);
-
-void BM_GetSetPosition_Actions(benchmark::State& state) {
+void BM_GetSetPositionFiveDeep(benchmark::State& state) {
   CleanWorld();
   Load(MoverScene());
   const auto hosts = Hosts();
-  Timer timer;
+  std::vector<Transform*> leaves;
+  for (const auto& host : hosts) leaves.push_back(host->gameObject()->transformPtr());
+  const auto read = bench::Opaque(&ReadPosition);
+  const auto write = bench::Opaque(&WritePosition);
+  const double baseline = bench::NanosPerCall([&] {
+    for (Transform* leaf : leaves) write(*leaf, read(*leaf));
+  });
+  bench::LoopTimer timer;
   for (auto _ : state) {
     for (const auto& host : hosts) host.ptr()->Update();
   }
-  ReportRatio(state, timer.PerIteration(state), bareMoveNs);
+  bench::ReportRatio(state, timer.Stop(state) / kMovers, baseline / kMovers);
   CleanWorld();
 }
-BENCHMARK(BM_GetSetPosition_Actions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetSetPositionFiveDeep)->Unit(benchmark::kMicrosecond);
 
 // ---- FindClosest over 10,000 tagged objects ------------------------------------------------
 
@@ -155,21 +130,17 @@ std::string TaggedScene() {
   return text + "]}";
 }
 
-double bareClosestNs = 0.0;
+float SqrDistance(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude(); }
 
-float (*volatile sqrDistance)(const Vector3&, const Vector3&) = [](const Vector3& a, const Vector3& b) {
-  return (a - b).sqrMagnitude();
-};
-
-void BM_FindClosest_Bare(benchmark::State& state) {
+void BM_FindClosestOfTenThousandTagged(benchmark::State& state) {
   CleanWorld();
   Load(TaggedScene());
+  const auto hosts = Hosts();
   std::vector<Transform*> tagged;
   for (const auto& go : engine::GameObject::FindGameObjectsWithTag("Enemy")) tagged.push_back(go->transformPtr());
-  const Transform* hunter = engine::GameObject::Find("Hunter")->transformPtr();
-  const auto distance = sqrDistance;
-  Timer timer;
-  for (auto _ : state) {
+  const Transform* hunter = bench::Opaque(engine::GameObject::Find("Hunter")->transformPtr());
+  const auto distance = bench::Opaque(&SqrDistance);
+  const double baseline = bench::NanosPerCall([&] {
     const Vector3 from = hunter->position();
     float best = std::numeric_limits<float>::infinity();
     const Transform* closest = nullptr;
@@ -182,22 +153,13 @@ void BM_FindClosest_Bare(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(closest);
     benchmark::DoNotOptimize(best);
-  }
-  bareClosestNs = timer.PerIteration(state);
-  CleanWorld();
-}
-BENCHMARK(BM_FindClosest_Bare)->Unit(benchmark::kMicrosecond);
-
-void BM_FindClosest_Action(benchmark::State& state) {
-  CleanWorld();
-  Load(TaggedScene());
-  const auto hosts = Hosts();
-  Timer timer;
+  });
+  bench::LoopTimer timer;
   for (auto _ : state) hosts.front().ptr()->Update();
-  ReportRatio(state, timer.PerIteration(state), bareClosestNs);
+  bench::ReportRatio(state, timer.Stop(state), baseline);
   CleanWorld();
 }
-BENCHMARK(BM_FindClosest_Action)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindClosestOfTenThousandTagged)->Unit(benchmark::kMicrosecond);
 
 // ---- the fixed-update handling that Rotate switches on ---------------------------------------
 
@@ -212,31 +174,22 @@ std::string RotatorScene() {
   return text + "]}";
 }
 
-double withoutFixedNs = 0.0;
-
-// Whole frames (about 1.7 fixed steps each at 30 frames a second).
-void RunRotatorFrames(benchmark::State& state, bool removeForwarding) {
+// Whole frames (about 1.7 fixed steps each at 30 frames a second) with the forwarding
+// components in place, beside the same frames once they are removed (the baseline).
+void BM_RotateFramesWithFixedForwarding(benchmark::State& state) {
   CleanWorld();
   Load(RotatorScene());
-  if (removeForwarding)
-    for (const auto& proxy : engine::Object::FindObjectsOfType<ludomat::LudomatFixedUpdateProxy>())
-      engine::Object::DestroyImmediate(proxy.as<engine::Object>());
   engine::Player::Step();  // the machines start
-  Timer timer;
+  bench::LoopTimer timer;
   for (auto _ : state) engine::Player::Step();
-  const double ns = timer.PerIteration(state);
-  if (removeForwarding)
-    withoutFixedNs = ns;
-  else
-    ReportRatio(state, ns, withoutFixedNs);
-  state.counters["per_machine_ns"] = ns / kRotators;
+  const double kit = timer.Stop(state);
+  for (const auto& proxy : engine::Object::FindObjectsOfType<ludomat::LudomatFixedUpdateProxy>())
+    engine::Object::DestroyImmediate(proxy.as<engine::Object>());
+  const double baseline = bench::NanosPerCall([] { engine::Player::Step(); });
+  bench::ReportRatio(state, kit / kRotators, baseline / kRotators);
+  state.counters["fixed_cost_ns_per_machine_frame"] = (kit - baseline) / kRotators;
   CleanWorld();
 }
-
-void BM_RotateFrames_WithoutFixedForwarding(benchmark::State& state) { RunRotatorFrames(state, true); }
-BENCHMARK(BM_RotateFrames_WithoutFixedForwarding)->Unit(benchmark::kMicrosecond);
-
-void BM_RotateFrames_WithFixedForwarding(benchmark::State& state) { RunRotatorFrames(state, false); }
-BENCHMARK(BM_RotateFrames_WithFixedForwarding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RotateFramesWithFixedForwarding)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
