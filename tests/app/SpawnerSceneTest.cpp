@@ -32,12 +32,11 @@ TEST(SpawnerSceneTest, CratesAreMadeWalkedFoundAndOneIsDestroyedAtTheEndOfTheFra
   const std::vector<std::string> expected = {
       "[Trace] frame 0: Spawner/Spawner: enabled",
       "[Trace] frame 1: Spawner/Spawner: (start) -> Spawn",
-      // Each copy of the prefab runs its own copy of the prefab's machine.
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
       "[Trace] frame 1: Crate(Clone)/Crate: enabled",
-      // The walk: one crate per entry of Walk (loop event), then the finished event.
       "[Trace] frame 1: Spawner/Spawner: Spawn -> Walk (FINISHED)",
+      // The walk: one crate per entry of Walk (loop event), then the finished event.
       "[Trace] frame 1: Spawner/Spawner: Walk -> Visit (LOOP)",
       "[Log] Spawner: Spawner: Crate 1",
       "[Trace] frame 1: Spawner/Spawner: Visit -> Walk (FINISHED)",
@@ -56,11 +55,10 @@ TEST(SpawnerSceneTest, CratesAreMadeWalkedFoundAndOneIsDestroyedAtTheEndOfTheFra
       "[Trace] frame 1: Crate 1/Crate: (start) -> Idle",
       "[Trace] frame 1: Crate 2/Crate: (start) -> Idle",
       "[Trace] frame 1: Crate 3/Crate: (start) -> Idle",
-      // Leaving Hide switched the lamp on again.
+      // Leaving Hide switched the lamp on again; the destroyed crate is still counted
+      // in the frame it was destroyed in, and gone in the next.
       "[Trace] frame 30: Spawner/Spawner: Hide -> Clear (FINISHED)",
       "[Log] Spawner: Spawner: Glow",
-      // The destroyed crate is still counted in the frame it was destroyed in; it goes at
-      // the end of that frame and is missing from the count of the next.
       "[Trace] frame 30: Spawner/Spawner: Clear -> Count (FINISHED)",
       "[Trace] frame 30: Spawner/Spawner: Count -> Recount (MORE)",
       "[Log] Spawner: Spawner: still three crates",
@@ -70,7 +68,6 @@ TEST(SpawnerSceneTest, CratesAreMadeWalkedFoundAndOneIsDestroyedAtTheEndOfTheFra
       "[Trace] frame 31: Spawner/Spawner: Count -> Done (TWO_LEFT)",
       "[Log] Spawner: Spawner: two crates left",
   };
-
   EXPECT_EQ(MachineLines(r.out), expected) << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Error]"), std::string::npos) << r.out;
