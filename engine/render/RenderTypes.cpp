@@ -47,8 +47,8 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .value("Ended", TouchPhase::Ended)
       .value("Canceled", TouchPhase::Canceled);
 
-  // Texture and Texture2D are registered once the kit's tests stop standing in their own
-  // class under the name "UnityEngine.Texture".
+  reg.type<Texture>("UnityEngine", "Texture").base<engine::Object>().noFactory();
+  reg.type<Texture2D>("UnityEngine", "Texture2D").base<Texture>();
 
   // A camera's settings are its fields, the keys of its scene-file entry; the pixel rect
   // and the aspect (0: from the pixel rect) follow from them and the screen.
