@@ -4,7 +4,7 @@
 // of one frame's GUI repaint as a PNG file. The output is the same on every run.
 //
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--save OUT]
-//                     [--screenshot FILE [--at N]]
+//                     [--screenshot FILE [--at N]] [--prefs FILE]
 //   ludomat --help | --version
 //
 // Exit codes: 0 success, 1 the scene failed to load (or could not be saved, or the
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BuildList.h"
 #include "app/RunnerSetup.h"
 #include "core/Fsm.h"
 #include "core/FsmHost.h"
@@ -28,6 +29,7 @@
 #include "engine/player/Debug.h"
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
+#include "engine/player/PlayerPrefs.h"
 #include "engine/player/Time.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/scene/GameObject.h"
@@ -54,6 +56,8 @@ constexpr const char* kUsage =
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
     "  --screenshot F   write the GUI repaint of one frame to the file F as PNG\n"
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
+    "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
+    "                   resources folder's parent)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -71,6 +75,7 @@ struct Options {
   std::string screenshot;
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
   int screenshotFrame = 0;
+  std::string prefs;
 };
 
 bool TakeScreenshot(const std::string& path, int frame) {
@@ -120,9 +125,52 @@ class StateTrace {
   std::map<const void*, std::string> last_;
 };
 
+// The preferences file: --prefs, else PlayerPrefs.json in the resources folder's parent
+// (the resources folder is "resources" beside the scene unless --resources names another).
+std::string PrefsFile(const Options& options) {
+  if (!options.prefs.empty()) return options.prefs;
+  namespace fs = std::filesystem;
+  const fs::path resources =
+      options.resources.empty() ? fs::path(options.scene).parent_path() / "resources" : fs::path(options.resources);
+  fs::path folder = resources.lexically_normal().parent_path();
+  if (folder.empty()) folder = ".";
+  return (folder / "PlayerPrefs.json").string();
+}
+
+// Installs the scene files (the first scene and its build list, when it has one) and
+// requests the first scene. False, with the reason printed, when the list is unusable.
+bool StartScenes(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string name = ludomat::SceneFile::ReadSceneName(path);
+  if (name.empty()) name = fs::path(path).stem().stem().string();
+  ludomat::app::BuildList list;
+  const std::string listPath = ludomat::app::BuildListPathFor(path);
+  std::string error;
+  if (fs::exists(listPath) && !ludomat::app::ReadBuildList(listPath, list, error)) {
+    std::fprintf(stderr, "ludomat: %s\n", error.c_str());
+    return false;
+  }
+  ludomat::app::InstallSceneFiles(path, name, list);
+  if (list.scenes.empty()) {
+    engine::SceneManager::LoadScene(name);
+    return true;
+  }
+  std::error_code ec;
+  const fs::path self = fs::weakly_canonical(path, ec);
+  for (std::size_t i = 0; i < list.scenes.size(); ++i) {
+    if (fs::weakly_canonical(fs::path(list.folder) / list.scenes[i].path, ec) == self) {
+      engine::SceneManager::LoadScene(static_cast<int>(i));
+      return true;
+    }
+  }
+  std::fprintf(stderr, "ludomat: %s: the build list does not hold the scene %s\n", listPath.c_str(), path.c_str());
+  return false;
+}
+
 int Run(const Options& options) {
   ludomat::app::SetUpRunner();
   engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
+  engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   engine::Application::setTargetFrameRate(options.fps);
 
   std::string resources = options.resources;
@@ -131,12 +179,7 @@ int Run(const Options& options) {
     if (std::filesystem::is_directory(beside)) resources = beside.string();
   }
   if (!resources.empty()) engine::Resources::setRoot(resources);
-
-  const std::string path = options.scene;
-  ludomat::InstallSceneFileLoader([path](const engine::SceneLoadRequest&) { return path; });
-  std::string name = ludomat::SceneFile::ReadSceneName(path);
-  if (name.empty()) name = std::filesystem::path(path).stem().stem().string();
-  engine::SceneManager::LoadScene(name);
+  if (!StartScenes(options.scene)) return 1;
   engine::SceneManager::ProcessPendingLoads();
   if (!ludomat::LastSceneLoadError().empty()) {
     std::fprintf(stderr, "ludomat: the scene failed to load\n");
@@ -222,6 +265,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--at") {
       if (!value(v) || !ParseInt(v, 1, 100000000, options.screenshotFrame))
         return BadArguments("--at needs a frame number from 1");
+    } else if (arg == "--prefs") {
+      if (!value(v) || v.empty()) return BadArguments("--prefs needs a file");
+      options.prefs = std::string(v);
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (!arg.empty() && arg.front() == '-') {

@@ -23,6 +23,8 @@ class Scene {
   // -1 for a scene that is not in the build list.
   int buildIndex() const;
   bool isLoaded() const;
+  // Whether the scene has unsaved changes; a playing scene never has.
+  bool isDirty() const { return false; }
   int rootCount() const;
   // The scene's root objects in creation order.
   std::vector<Ref<GameObject>> GetRootGameObjects() const;
