@@ -32,14 +32,7 @@ std::string NameOf(const std::string& file) {
 }  // namespace
 
 std::string BuildListPathFor(const std::string& scenePath) {
-  const fs::path scene(scenePath);
-  std::string stem = scene.filename().string();
-  const std::string suffix = ".scene.json";
-  if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
-    stem.resize(stem.size() - suffix.size());
-  else
-    stem = scene.stem().string();
-  return (scene.parent_path() / (stem + ".build.json")).string();
+  return (fs::path(scenePath).parent_path() / "build.json").string();
 }
 
 bool ReadBuildList(const std::string& path, BuildList& out, std::string& error) {

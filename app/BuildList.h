@@ -1,6 +1,6 @@
 #pragma once
 // The runner's build list: the scene files a run may load, by build index. The list of a
-// scene file "X.scene.json" is the file "X.build.json" beside it, when there is one
+// scene file is the file "build.json" in the scene file's folder, when there is one
 // (docs/BUILD_LIST.md):
 //   {"$type": "BuildList", "scenes": ["menu.scene.json", "levels/one.scene.json"]}
 // Paths are relative to the list's folder and may not leave it. Each scene's name is its
