@@ -142,15 +142,20 @@ LoadSceneMode ModeOf(const Var<FsmEnum>& mode) {
 }
 
 // A scene-manager subscription that reaches the action only while it is alive and its
-// machine's owner exists (a destroyed host never runs its exit hooks).
+// machine's owner exists. A host destroyed with its scene never runs its exit hooks: the
+// subscription then removes itself at the next notification.
 template <class A, class... Args>
 void Subscribe(A* self, engine::MulticastDelegate<Args...>& notification, void (A::*method)(Args...)) {
   std::weak_ptr<engine::rt::Object> weak = self->weak_from_this();
-  notification.Add(engine::SubscriberKey::Of(self, method), [weak, method](Args... args) {
+  const engine::SubscriberKey key = engine::SubscriberKey::Of(self, method);
+  auto* delegate = &notification;
+  notification.Add(key, [weak, method, key, delegate](Args... args) {
     const auto strong = weak.lock();
-    if (!strong) return;
     A* action = static_cast<A*>(strong.get());
-    if (!action->Owner.exists() || action->Fsm == nullptr) return;
+    if (action == nullptr || !action->Owner.exists() || action->Fsm == nullptr) {
+      delegate->Remove(key);
+      return;
+    }
     (action->*method)(args...);
   });
 }
@@ -437,16 +442,11 @@ void LoadScene::OnEnter() {
   bool ok = false;
   if (referenceOption == 1) {
     const std::string name = TextOf(sceneName);
-    if (active.name() != name) {
-      SceneManager::LoadScene(name, ModeOf(loadMode));
-      ok = true;
-    }
+    // A request the scene manager refuses (a scene outside the build list) is a failure.
+    if (active.name() != name) ok = SceneManager::LoadScene(name, ModeOf(loadMode));
   } else {
     const int index = ValueOf(sceneIndex);
-    if (active.buildIndex() != index) {
-      SceneManager::LoadScene(index, ModeOf(loadMode));
-      ok = true;
-    }
+    if (active.buildIndex() != index) ok = SceneManager::LoadScene(index, ModeOf(loadMode));
   }
   SendOutcome(*this, ok, successEvent, failureEvent, success);
   Finish();

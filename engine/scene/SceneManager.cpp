@@ -370,22 +370,24 @@ bool SceneManager::CanLoad(int buildIndex) {
   return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings();
 }
 
-void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   SceneLoadRequest request;
-  if (!RequestByName(name, mode, request)) return;
+  if (!RequestByName(name, mode, request)) return false;
   Pending p;
   p.request = std::move(request);
   S().queue.push_back(std::move(p));
   RebuildPendingView();
+  return true;
 }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   SceneLoadRequest request;
-  if (!RequestByIndex(buildIndex, mode, request)) return;
+  if (!RequestByIndex(buildIndex, mode, request)) return false;
   Pending p;
   p.request = std::move(request);
   S().queue.push_back(std::move(p));
   RebuildPendingView();
+  return true;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {

@@ -79,8 +79,9 @@ class SceneManager {
   // The loaded scene with that path (as the build list gives it); the empty scene if none.
   static Scene GetSceneByPath(std::string_view path);
 
-  static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // False (an error in the log, nothing recorded) for a scene the build list does not hold.
+  static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   static const std::vector<SceneLoadRequest>& pendingLoads();
 
   // Asynchronous loads: the operation advances at the start of each later frame by one

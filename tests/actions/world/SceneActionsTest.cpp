@@ -210,6 +210,17 @@ TEST_F(SceneActionTableTest, LoadsAndUnloads) {
       {"single load replaces the scenes: the machine's own scene goes at the next frame start",
        R"({"$type": "Ludomat.Actions.LoadScene", "referenceOption": 1, "sceneName": "Level", "successEvent": "OK"})",
        {"OK"}, [](auto&) { EXPECT_EQ(Active(), "Level"); EXPECT_FALSE(engine::GameObject::Find("Object")); }},
+      {"a scene outside the build list is a failure",
+       R"({"$type": "Ludomat.Actions.LoadScene", "referenceOption": 1, "sceneName": "Nowhere",
+           "successEvent": "OK", "failureEvent": "FAIL"})",
+       {"FAIL"}},
+      {"a subscription of a machine destroyed by the load goes with it",
+       R"({"$type": "Ludomat.Actions.SendSceneLoadedEvent", "loadedEvent": "LOADED"},
+          {"$type": "Ludomat.Actions.LoadScene", "referenceOption": 1, "sceneName": "Level"})",
+       {}, [](auto&) {
+         EXPECT_EQ(Active(), "Level");
+         EXPECT_EQ(SceneManager::sceneLoaded().Count(), 0u);
+       }},
       {"an asynchronous load of an unknown scene sends scene not found",
        R"({"$type": "Ludomat.Actions.LoadSceneAsynch", "referenceOption": 1, "sceneName": "Nowhere",
            "sceneNotFoundEvent": "MISSING"})",
