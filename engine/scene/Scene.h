@@ -1,6 +1,7 @@
 #pragma once
 // engine::Scene: a value naming one scene known to the SceneManager (its handle).
-// The default value names no scene (IsValid false).
+// The default value names no scene (IsValid false). A scene that was unloaded is no longer
+// valid or loaded but keeps its name, path and build index.
 
 #include <string>
 #include <vector>

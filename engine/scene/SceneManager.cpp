@@ -39,6 +39,9 @@ struct SceneState {
   std::vector<BuildScene> buildList;
   std::vector<Pending> queue;
   std::vector<SceneLoadRequest> pending;  // the load requests of the queue, for pendingLoads()
+  // Scenes unloaded lately, newest last: a scene value keeps its name, path and build
+  // index after the unload (it is no longer valid or loaded).
+  std::vector<SceneInfo> retired;
   SceneManager::Loader loader;
   MulticastDelegate<Scene, LoadSceneMode> sceneLoaded;
   MulticastDelegate<Scene> sceneUnloaded;
@@ -65,6 +68,26 @@ SceneInfo* Info(int handle) {
   for (auto& s : S().scenes)
     if (s.handle == handle) return &s;
   return nullptr;
+}
+
+constexpr std::size_t kRetiredKept = 64;
+
+// A loaded scene, or one unloaded lately.
+const SceneInfo* Known(int handle) {
+  if (const SceneInfo* info = Info(handle)) return info;
+  for (const auto& s : S().retired)
+    if (s.handle == handle) return &s;
+  return nullptr;
+}
+
+// Removes the scenes that are no longer loaded, keeping what they were called.
+void RemoveUnloaded() {
+  auto& s = S();
+  for (auto& info : s.scenes)
+    if (!info.loaded) s.retired.push_back(info);
+  if (s.retired.size() > kRetiredKept)
+    s.retired.erase(s.retired.begin(), s.retired.end() - static_cast<std::ptrdiff_t>(kRetiredKept));
+  std::erase_if(s.scenes, [](const SceneInfo& i) { return !i.loaded; });
 }
 
 int AddScene(std::string name, int buildIndex, std::string path = {}) {
@@ -124,7 +147,7 @@ void UnloadNow(int handle) {
   if (info == nullptr) return;
   info->loaded = false;
   s.sceneUnloaded.InvokeEach(Contained(), Scene(handle));
-  std::erase_if(s.scenes, [handle](const SceneInfo& i) { return i.handle == handle; });
+  RemoveUnloaded();
   if (s.active == handle) {
     s.active = 0;
     for (const auto& i : s.scenes) {
@@ -222,8 +245,7 @@ void Load(const SceneLoadRequest& request) {
       unloaded.push_back(info.handle);
     }
     for (int h : unloaded) s.sceneUnloaded.InvokeEach(Contained(), Scene(h));
-    s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(), [](const SceneInfo& i) { return !i.loaded; }),
-                   s.scenes.end());
+    RemoveUnloaded();
     handle = AddScene(request.name, request.buildIndex, request.path);
     const Scene previous(s.active);
     s.active = handle;
@@ -252,15 +274,15 @@ void Load(const SceneLoadRequest& request) {
 
 bool Scene::IsValid() const { return Info(handle_) != nullptr; }
 std::string Scene::name() const {
-  const SceneInfo* i = Info(handle_);
+  const SceneInfo* i = Known(handle_);
   return i ? i->name : std::string();
 }
 std::string Scene::path() const {
-  const SceneInfo* i = Info(handle_);
+  const SceneInfo* i = Known(handle_);
   return i ? i->path : std::string();
 }
 int Scene::buildIndex() const {
-  const SceneInfo* i = Info(handle_);
+  const SceneInfo* i = Known(handle_);
   return i ? i->buildIndex : -1;
 }
 bool Scene::isLoaded() const {
@@ -437,7 +459,7 @@ bool SceneManager::MergeScenes(Scene source, Scene destination) {
   const int handle = source.handle();
   Info(handle)->loaded = false;
   s.sceneUnloaded.InvokeEach(Contained(), source);
-  std::erase_if(s.scenes, [handle](const SceneInfo& i) { return i.handle == handle; });
+  RemoveUnloaded();
   if (s.active == handle) {
     s.active = destination.handle();
     s.activeSceneChanged.InvokeEach(Contained(), source, destination);

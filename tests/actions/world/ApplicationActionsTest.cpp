@@ -116,9 +116,11 @@ TEST_F(ApplicationActionsTest, ScaleTimeStopsDelayedEventsAndScalesTheFixedStep)
 
   Restart();
   InstallKitModulesWithTestActions();
-  Load(R"({"$type": "Ludomat.Actions.ScaleTime", "timeScale": 0.5})");
+  Load(R"({"$type": "Ludomat.Actions.ScaleTime", "timeScale": 0.5},
+          {"$type": "Ludomat.Actions.GetTimeInfo", "kind": 1, "storeValue": {"$var": "f"}})");
   Frames(1);
   EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.01f);
+  EXPECT_EQ(Machine().GetFsmFloat("f")->Value, 0.5f);
 }
 
 class ScreenshotTest : public ApplicationActionsTest {
@@ -236,11 +238,13 @@ TEST_F(ApplicationActionsTest, ApplicationAndScreenValues) {
           {"$type": "Ludomat.Actions.ScreenSetResolution", "width": 10, "height": 10,
            "preferredRefreshRate": 1, "resolution": [640, 480.9, 50]},
           {"$type": "Ludomat.Actions.GetCurrentResolution", "resolution": {"$var": "v"}},
+          {"$type": "Ludomat.Actions.GetScreenWidth", "store": {"$var": "f"}},
           {"$type": "Ludomat.Actions.ApplicationOpenUrl", "webAddress": "https://example.org/?a=1;rm -rf"},
           {"$type": "Ludomat.Actions.ApplicationQuit"})");
   Frames(1);
   EXPECT_EQ(Machine().GetFsmString("s")->Value, "/data/saves");
   EXPECT_EQ(Machine().GetFsmVector3("v")->Value, engine::Vector3(640, 480, 50));
+  EXPECT_EQ(Machine().GetFsmFloat("f")->Value, 640.0f);
   EXPECT_THAT(engine::Application::openedURLs(), ::testing::ElementsAre("https://example.org/?a=1;rm -rf"));
   EXPECT_TRUE(engine::Application::isQuitting());
 }

@@ -178,6 +178,7 @@ class SceneActionTableTest : public SceneActionsTest {
       SCOPED_TRACE(c.name);
       StartMenu(MachineObject(1, "Object", R"({"Name": "Test", "StartState": "Test",
           "Variables": {"StringVariables": [{"Name": "s"}], "IntVariables": [{"Name": "i"}],
+                        "BoolVariables": [{"Name": "b"}],
                         "GameObjectVariables": [{"Name": "child", "Value": {"$ref": 4}}]},
           "States": [{"Name": "Test", "Actions": [{"$type": "Ludomat.Tests.RecordEvents"}, )" +
                                                  c.action + "]}]}") +
@@ -301,6 +302,24 @@ TEST_F(SceneActionTableTest, MergesMovesAndReaders) {
        R"({"$type": "Ludomat.Actions.SetActiveScene", "referenceOption": 2, "sceneName": "Level",
            "successEvent": "OK", "sceneNotFoundEvent": "MISSING"})",
        {"OK"}, [](auto&) { EXPECT_EQ(Active(), "Level"); }, true},
+      {"the active-scene notification and its data",
+       R"({"$type": "Ludomat.Actions.SendActiveSceneChangedEvent", "changedEvent": "CHANGED"},
+          {"$type": "Ludomat.Actions.SetActiveScene", "referenceOption": 2, "sceneName": "Level"},
+          {"$type": "Ludomat.Actions.GetSceneActivateChangedEventData", "newName": {"$var": "s"},
+           "previousBuildIndex": {"$var": "i"}})",
+       {"CHANGED"}, [](auto& t) {
+         EXPECT_EQ(t.MachineOf("Object").GetFsmString("s")->Value, "Level");
+         EXPECT_EQ(t.MachineOf("Object").GetFsmInt("i")->Value, 0);
+       }, true},
+      {"the unloaded notification, the scene's name in the engine log, and its data every frame",
+       R"({"$type": "Ludomat.Actions.SendSceneUnloadedEvent", "unloadedEvent": "UNLOADED"},
+          {"$type": "Ludomat.Actions.UnloadScene", "referenceOption": 3, "sceneName": "Level"},
+          {"$type": "Ludomat.Actions.GetSceneUnloadedEventData", "name": {"$var": "s"}, "isValid": {"$var": "b"},
+           "everyFrame": true})",
+       {"UNLOADED"}, [](auto& t) {
+         EXPECT_EQ(t.MachineOf("Object").GetFsmString("s")->Value, "Level");
+         EXPECT_THAT(t.EngineLog(), ::testing::Contains("[Log] Level"));
+       }, true},
       {"set the active scene: not found",
        R"({"$type": "Ludomat.Actions.SetActiveScene", "referenceOption": 3, "scenePath": "nowhere.scene.json",
            "successEvent": "OK", "sceneNotFoundEvent": "MISSING"})",
