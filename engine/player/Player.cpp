@@ -13,6 +13,7 @@
 #include "engine/player/MouseEvents.h"
 #include "engine/player/Time.h"
 #include "engine/render/Rasteriser.h"
+#include "engine/render/RendererVisibility.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -249,6 +250,8 @@ void Player::Step() {
   CoroutineScheduler::RunUpdate();
   RunHooks(PlayerPhase::Animation);
   DispatchLive(true, [](MonoBehaviour& b) { b.LateUpdate(); });
+  // Where the engine renders: the cameras cull the renderers, OnBecameVisible/Invisible.
+  Call(nullptr, [] { RendererVisibility::Update(); });
 
   const bool guiHooked = std::any_of(s.hooks.begin(), s.hooks.end(),
                                      [](const Hook& h) { return h.phase == PlayerPhase::Gui && h.run; });

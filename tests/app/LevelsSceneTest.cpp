@@ -29,16 +29,21 @@ std::vector<std::string> Lines(const std::string& out) {
   return lines;
 }
 
-std::vector<std::string> Expected(const std::string& greeting) {
+std::vector<std::string> Expected(bool firstVisit) {
+  const std::string welcome = firstVisit ? "Welcome" : "WelcomeBack";
   return {
-      "[Trace] frame 0: Game/Game: (start) -> Boot",
-      "[Log] Game: Game: " + greeting,
-      "[Trace] frame 1: Game/Game: Boot -> Load",
-      "[Trace] frame 4: Game/Game: Load -> Activate",
+      "[Trace] frame 0: Game/Game: enabled",
+      "[Trace] frame 1: Game/Game: (start) -> Boot",
+      "[Trace] frame 1: Game/Game: Boot -> " + welcome + (firstVisit ? " (FIRST)" : " (RETURNING)"),
+      std::string("[Log] Game: Game: ") + (firstVisit ? "Welcome, new player" : "Ann"),
+      "[Trace] frame 1: Game/Game: " + welcome + " -> Load (FINISHED)",
+      "[Trace] frame 4: Game/Game: Load -> Activate (READY)",
+      "[Trace] frame 5: Player/Player: enabled",
+      "[Trace] frame 5: Game/Game: Activate -> Merge (ARRIVED)",
+      "[Trace] frame 5: Game/Game: Merge -> Count (MERGED)",
       "[Log] Game: Game: Menu",
-      "[Trace] frame 5: Game/Game: Activate -> Count",
       "[Trace] frame 5: Player/Player: (start) -> Play",
-      "[Trace] frame 35: Player/Player: Play -> Quit",
+      "[Trace] frame 35: Player/Player: Play -> Quit (FINISHED)",
   };
 }
 
@@ -63,13 +68,13 @@ class LevelsSceneTest : public ::testing::Test {
 TEST_F(LevelsSceneTest, TheSecondRunReadsThePreferencesTheFirstOneWrote) {
   const RunnerResult first = Run();
   ASSERT_EQ(first.code, 0) << first.out;
-  EXPECT_EQ(Lines(first.out), Expected("Welcome, new player")) << first.out;
+  EXPECT_EQ(Lines(first.out), Expected(true)) << first.out;
   EXPECT_EQ(first.out.find("[Error]"), std::string::npos) << first.out;
   EXPECT_EQ(first.out.find("[Warning]"), std::string::npos) << first.out;
 
   const RunnerResult second = Run();
   ASSERT_EQ(second.code, 0) << second.out;
-  EXPECT_EQ(Lines(second.out), Expected("Ann")) << second.out;
+  EXPECT_EQ(Lines(second.out), Expected(false)) << second.out;
 }
 
 TEST_F(LevelsSceneTest, ADamagedPreferencesFileIsReportedAndReplaced) {
@@ -77,7 +82,7 @@ TEST_F(LevelsSceneTest, ADamagedPreferencesFileIsReportedAndReplaced) {
   const RunnerResult r = Run();
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_THAT(r.out, ::testing::HasSubstr("[Error] PlayerPrefs file " + prefs + " is damaged"));
-  EXPECT_EQ(Lines(r.out), Expected("Welcome, new player")) << r.out;
+  EXPECT_EQ(Lines(r.out), Expected(true)) << r.out;
   std::ifstream in(prefs);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_THAT(text, ::testing::HasSubstr("\"Ann\""));
