@@ -27,6 +27,26 @@ inline constexpr std::string_view kMissingComponentOn = " on: ";
 inline constexpr std::string_view kSendEventToFsmNoReceiver = "No machine to receive the event on: ";
 inline constexpr std::string_view kSendEventToFsmMachine = " with the name: ";
 
+// --- event data, properties and target actions ----------------------------------------------
+// GetEventProperties before any SetEventProperties ran.
+inline constexpr std::string_view kNoEventProperties = "No event properties have been set.";
+// Engine-log lead of a failed GetEventProperties; the failure's description follows.
+inline constexpr std::string_view kGetEventPropertiesFailed = "Could not read the event properties: ";
+// GetLastEvent in a state that was entered without a transition.
+inline constexpr std::string_view kNoLastEvent = "START";
+
+// --- cross-machine variable actions --------------------------------------------------------
+// A set action whose object has no host component; the machine name follows.
+inline constexpr std::string_view kFsmVariableNoMachine = "Could not find a machine: ";
+// A variable the other machine lacks; its name follows.
+inline constexpr std::string_view kFsmVariableMissing = "Could not find a variable: ";
+// Array element kinds that differ: lead, first kind, connector, second kind, end.
+inline constexpr std::string_view kFsmArrayTypeLead = "The array element kinds differ: ";
+inline constexpr std::string_view kFsmArrayTypeAnd = " and ";
+inline constexpr std::string_view kFsmArrayTypeEnd = ".";
+// An array item read into a variable of another kind; the variable's name follows.
+inline constexpr std::string_view kFsmArrayItemType = "The array's element kind does not fit the variable: ";
+
 // --- conversion and string actions ----------------------------------------------------------
 // ConvertBoolToString: the default false and true texts.
 inline constexpr std::string_view kBoolFalseText = "False";
@@ -42,5 +62,14 @@ inline constexpr std::string_view kSubstringOutside = "The part asked for lies o
 inline constexpr std::string_view kReplaceNothing = "There is no text to replace: the search text is empty.";
 inline constexpr std::string_view kBuildNoParts = "There are no parts to build a text from.";
 inline constexpr std::string_view kSplitNotStored = "The pieces of the text do not fit the array: ";
+
+// --- array-variable actions -----------------------------------------------------------------
+// ArrayResize with a negative size; the size follows.
+inline constexpr std::string_view kArrayNegativeSize = "The array cannot have a negative size: ";
+// ArraySort on items without an order of their own; the item kind follows.
+inline constexpr std::string_view kArrayCannotSort = "The array's items cannot be sorted: ";
+// FsmArraySetObsolete: no machine of that name, no text variable of that name.
+inline constexpr std::string_view kArraySetNoMachine = "Could not find a machine: ";
+inline constexpr std::string_view kArraySetNoVariable = "Could not find a text variable: ";
 
 }  // namespace ludomat::texts
