@@ -72,4 +72,9 @@ inline constexpr std::string_view kArrayCannotSort = "The array's items cannot b
 inline constexpr std::string_view kArraySetNoMachine = "Could not find a machine: ";
 inline constexpr std::string_view kArraySetNoVariable = "Could not find a text variable: ";
 
+// --- debug actions --------------------------------------------------------------------------
+// Between a variable's name and its value in the value-logging actions' entries (a variable
+// that is not given logs the kit's none text, texts::kNoneText).
+inline constexpr std::string_view kDebugValueSeparator = ": ";
+
 }  // namespace ludomat::texts

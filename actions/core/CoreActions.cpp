@@ -3,6 +3,7 @@
 #include "actions/ActionLibrary.h"
 #include "actions/core/ArrayActions.h"
 #include "actions/core/ConvertActions.h"
+#include "actions/core/DebugActions.h"
 #include "actions/core/EventDataActions.h"
 #include "actions/core/EventSendingActions.h"
 #include "actions/core/LogicActions.h"
@@ -30,6 +31,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterConvertActions(reg);
   RegisterStringActions(reg);
   RegisterArrayActions(reg);
+  RegisterDebugActions(reg);
 }
 
 }  // namespace ludomat::actions
