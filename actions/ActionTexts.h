@@ -63,6 +63,18 @@ inline constexpr std::string_view kReplaceNothing = "There is no text to replace
 inline constexpr std::string_view kBuildNoParts = "There are no parts to build a text from.";
 inline constexpr std::string_view kSplitNotStored = "The pieces of the text do not fit the array: ";
 
+// --- game-object actions --------------------------------------------------------------------
+// AddComponent: the type named no component that could be added; the type name follows.
+inline constexpr std::string_view kAddComponentFailed = "Can't add component of type: ";
+// DestroyComponent: the target has no component of the type; the type name follows.
+inline constexpr std::string_view kDestroyComponentMissing = "No component to destroy of type: ";
+// CreateEmptyObject: the name of a new object made without a template.
+inline constexpr std::string_view kEmptyObjectName = "GameObject";
+// SetTagsOnChildren: the namespace tried before a bare component name, and the engine-log
+// warning for a filter naming no type (the name follows).
+inline constexpr std::string_view kComponentNamespacePrefix = "UnityEngine.";
+inline constexpr std::string_view kSetTagsUnknownComponent = "Unknown component type to filter by: ";
+
 // --- array-variable actions -----------------------------------------------------------------
 // ArrayResize with a negative size; the size follows.
 inline constexpr std::string_view kArrayNegativeSize = "The array cannot have a negative size: ";

@@ -37,9 +37,11 @@ TEST(ForwardingSceneTest, ASavedSceneWithForwardingComponentsLoadsAndPlaysTheSam
                                            "\" --frames 5 --trace --save \"" + saved.string() + "\"");
   ASSERT_EQ(first.code, 0) << first.out;
   const std::vector<std::string> expected = {
-      "[Trace] frame 0: Button/Button: (start) -> Idle",
+      "[Trace] frame 0: Button/Button: enabled",
+      "[Trace] frame 1: Button/Button: (start) -> Idle",
+      "[Trace] frame 1: Button/Button: Idle -> Hovered (MOUSE ENTER)",
       "[Log] Button: Button: the mouse is over the button",
-      "[Trace] frame 1: Button/Button: Idle -> Rest",
+      "[Trace] frame 1: Button/Button: Hovered -> Rest (FINISHED)",
   };
   EXPECT_EQ(ButtonLines(first.out), expected) << first.out;
 

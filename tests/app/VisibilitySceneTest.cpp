@@ -22,9 +22,13 @@ TEST(VisibilitySceneTest, TheCameraSeesTheObjectInFrontOfItOnly) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[Trace]", 0) == 0) trace.push_back(line);
   const std::vector<std::string> expected = {
-      "[Trace] frame 0: Front/Watch: (start) -> Look",  "[Trace] frame 0: Behind/Watch: (start) -> Look",
-      "[Trace] frame 1: Front/Watch: Look -> Unseen",   "[Trace] frame 1: Behind/Watch: Look -> Unseen",
-      "[Trace] frame 2: Front/Watch: Unseen -> Seen",
+      "[Trace] frame 0: Front/Watch: enabled",
+      "[Trace] frame 0: Behind/Watch: enabled",
+      "[Trace] frame 1: Front/Watch: (start) -> Look",
+      "[Trace] frame 1: Front/Watch: Look -> Unseen (UNSEEN)",
+      "[Trace] frame 1: Behind/Watch: (start) -> Look",
+      "[Trace] frame 1: Behind/Watch: Look -> Unseen (UNSEEN)",
+      "[Trace] frame 2: Front/Watch: Unseen -> Seen (SEEN)",
   };
   EXPECT_EQ(trace, expected) << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
