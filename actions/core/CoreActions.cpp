@@ -1,7 +1,9 @@
 // The core folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/core/ArrayActions.h"
 #include "actions/core/ConvertActions.h"
+#include "actions/core/DebugActions.h"
 #include "actions/core/EventDataActions.h"
 #include "actions/core/EventSendingActions.h"
 #include "actions/core/FsmVariableActions.h"
@@ -30,6 +32,8 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterRectActions(reg);
   RegisterConvertActions(reg);
   RegisterStringActions(reg);
+  RegisterArrayActions(reg);
+  RegisterDebugActions(reg);
 }
 
 }  // namespace ludomat::actions
