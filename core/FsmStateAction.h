@@ -9,7 +9,13 @@
 // Active and Finished are written together by the runtime: activation sets active and
 // clears finished; Finish, SetFinished(true) and the skipping of a disabled action clear
 // active and set finished.
+//
+// The frame loop calls Init only when an action's links changed (its state, the state's
+// machine, or the machine's owner) since its last Init, and skips the hooks an action's
+// class does not override: a pass over a state's actions reaches only the actions that
+// have its hook, and the machine skips a pass that none of them has.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +132,31 @@ class FsmStateAction : public engine::rt::Object {
   void LogError(std::string_view text);
   // No error (empty text); the running game never calls it.
   virtual std::string ErrorCheck();
+
+  // The frame hooks that a class overrides, one bit each (a pass skips the others).
+  enum Hook : std::uint32_t {
+    kEventHook = 1u << 0,
+    kFixedUpdateHook = 1u << 1,
+    kUpdateHook = 1u << 2,
+    kGUIHook = 1u << 3,
+    kLateUpdateHook = 1u << 4,
+    kAllHooks = (1u << 5) - 1,
+  };
+  // The hooks this action's class overrides; all of them where the compiler cannot tell.
+  std::uint32_t OverriddenHooks() const noexcept {
+    if (hooks_ == kUnknownHooks) hooks_ = FindOverriddenHooks();
+    return hooks_;
+  }
+
+ private:
+  friend class FsmState;
+  friend class ludomat::Fsm;
+  static constexpr std::uint32_t kUnknownHooks = ~0u;
+  std::uint32_t FindOverriddenHooks() const noexcept;
+
+  // The links the last Init saw: the machine's link stamp (unique per machine and owner).
+  std::uint32_t linkStamp_ = 0;
+  mutable std::uint32_t hooks_ = kUnknownHooks;
 };
 
 }  // namespace ludomat
