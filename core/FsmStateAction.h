@@ -43,7 +43,15 @@ class FsmHost;
 class FsmState;
 
 class FsmStateAction : public engine::rt::Object {
+  // First, beside the object's header: what the frame loop reads of every action.
+  // The links the last Init saw: the machine's link stamp (unique per machine and owner).
+  std::uint32_t linkStamp_ = 0;
+  mutable std::uint32_t hooks_ = ~0u;
+
  public:
+  // The state holding the action and its machine (non-owning); refreshed by Init.
+  FsmState* State = nullptr;
+  ludomat::Fsm* Fsm = nullptr;
   // Display name set by the designer, or filled from AutoName.
   std::string Name;
   // A disabled action is skipped when its state activates its actions and counts as
@@ -54,11 +62,8 @@ class FsmStateAction : public engine::rt::Object {
   bool Active = false;
   bool Finished = false;
   bool IsAutoNamed = false;
-  // The machine's game object; refreshed by every Init.
+  // The machine's game object; refreshed by Init.
   engine::Ref<engine::GameObject> Owner;
-  // The state holding the action and its machine (non-owning); refreshed by every Init.
-  FsmState* State = nullptr;
-  ludomat::Fsm* Fsm = nullptr;
   // Set the first time the state activates the action and never cleared; the state's
   // exit pass serves exactly the actions that have it.
   bool Entered = false;
@@ -153,10 +158,6 @@ class FsmStateAction : public engine::rt::Object {
   friend class ludomat::Fsm;
   static constexpr std::uint32_t kUnknownHooks = ~0u;
   std::uint32_t FindOverriddenHooks() const noexcept;
-
-  // The links the last Init saw: the machine's link stamp (unique per machine and owner).
-  std::uint32_t linkStamp_ = 0;
-  mutable std::uint32_t hooks_ = kUnknownHooks;
 };
 
 }  // namespace ludomat
