@@ -14,6 +14,7 @@
 #include "core/FsmHost.h"
 #include "core/FsmLabels.h"
 #include "core/FsmLog.h"
+#include "core/FsmObserver.h"
 #include "core/FsmOwnerRef.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -264,6 +265,7 @@ void Fsm::InitData() {
 }
 
 void Fsm::OnEnable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Enabled(*this);
   Finished = false;
   if (HandleLevelLoaded) {
     auto& loaded = engine::SceneManager::sceneLoaded();
@@ -280,6 +282,7 @@ void Fsm::OnEnable() {
 }
 
 void Fsm::Start() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Started(*this);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStart(GetActiveState());
   Finished = false;
   Started = true;
@@ -367,6 +370,7 @@ void Fsm::LateUpdate() {
 }
 
 void Fsm::OnDisable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Disabled(*this);
   Stop();
   if (sceneLoadedSubscribed_) {
     engine::SceneManager::sceneLoaded().Remove(SceneLoadedKey(this));
@@ -375,6 +379,7 @@ void Fsm::OnDisable() {
 }
 
 void Fsm::Stop() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Stopped(*this);
   if (RestartOnEnable) StopAndReset();
   Finished = true;
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStop();
@@ -522,6 +527,7 @@ void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
   ActiveStateEntered = true;
   if (SwitchToState) SwitchToState.reset();
   if (state == nullptr) return;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->StateEntered(*this, *state);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state);
   const int limit = GetMaxLoopCount();
   loopCountsRaised_ = true;
@@ -1127,6 +1133,7 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
   const std::shared_ptr<FsmState>* toState = ResolveTarget(*transition);
   if (toState == nullptr) return false;
   if (LastTransition != transition) LastTransition = transition;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->TransitionTaken(*this, *transition);
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;
   // An event this machine sent itself waits for its next switch step; one from another

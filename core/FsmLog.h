@@ -75,6 +75,10 @@ class FsmLog final : public engine::rt::Object {
   // Recording switch: starts on outside the editor, off inside it.
   static bool LoggingEnabled();
   static void SetLoggingEnabled(bool value);
+  // Holds recording on for the whole run (a tool that shows the log): switches it on, and
+  // while set SetLoggingEnabled(false) leaves it on.
+  static bool KeepLoggingOn();
+  static void SetKeepLoggingOn(bool value);
   // Also echo entries of the other kinds (not transitions) to the engine log.
   static bool MirrorToEngineLog();
   static void SetMirrorToEngineLog(bool value);

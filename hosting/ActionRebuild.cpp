@@ -75,8 +75,8 @@ std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::st
   context.KeepStore = true;
   const std::string shortName = placeholder->ActionName;
   ActionRebuild::LogError(context, std::string(texts::kMissingActionLead) + shortName + std::string(tail));
-  engine::Debug::LogError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) +
-                          std::string(texts::kStateSeparator) + shortName + std::string(tail));
+  engine::Debug::LogError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) + shortName +
+                          std::string(tail));
   return placeholder;
 }
 
@@ -167,12 +167,14 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   const bool hashMatches = hashKnown && store.LayoutHashes[static_cast<std::size_t>(i)] ==
                                             ActionParamData::GetActionTypeHashCode(*type);
   if (!consistent) {
+    // The stored values cannot be placed: the action keeps its defaults, and the store is
+    // never rewritten with them, so the state's data is not lost.
     ActionParamData::ResaveNeeded = true;
-    if (hashMatches) {
-      // The class is unchanged but its stored values cannot be placed: say so.
+    context.KeepStore = true;
+    // Under a changed class, unequal code lists are reported with the lost parameters below.
+    if (hashMatches || (store.ParamCodes.size() == params && hasFirst))
       engine::Debug::LogError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
-                              std::string(texts::kStateSeparator) + StripNamespace(name));
-    }
+                              StripNamespace(name));
   }
 
   StoredValueReader reader(store, context.Machine);
@@ -186,8 +188,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
         // The action starts over from its defaults; the store keeps what it has.
         LogError(context, texts::kParamsNotRecovered);
         engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
-                                std::string(texts::kStateSeparator) + StripNamespace(name) +
-                                std::string(texts::kFieldLoadText) + error.what());
+                                StripNamespace(name) + std::string(texts::kFieldLoadText) + error.what());
         context.KeepStore = true;
         try {
           if (auto fresh = NewAction(*type)) {
@@ -202,8 +203,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
     } else {
       LogError(context, texts::kParamsNotRecovered);
       engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
-                              std::string(texts::kStateSeparator) + StripNamespace(name) +
-                              std::string(texts::kParamsNotRecoveredTail));
+                              StripNamespace(name) + std::string(texts::kParamsNotRecoveredTail));
     }
     consistent = false;
   }

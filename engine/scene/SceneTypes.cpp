@@ -12,6 +12,7 @@
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ScriptableObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TextAsset.h"
 #include "engine/scene/Transform.h"
 
@@ -29,6 +30,10 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
       .value("DontSave", HideFlags::DontSave)
       .value("HideAndDontSave", HideFlags::HideAndDontSave);
+
+  reg.type<LoadSceneMode>("UnityEngine.SceneManagement", "LoadSceneMode")
+      .value("Single", LoadSceneMode::Single)
+      .value("Additive", LoadSceneMode::Additive);
 
   reg.type<engine::Object>("UnityEngine", "Object")
       .noFactory()
@@ -58,6 +63,7 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .property("tag", [](const Component& c) { return c.tag(); },
                 [](Component& c, std::string value) { c.setTag(value); });
 
+  reg.type<Space>("UnityEngine", "Space").value("World", Space::World).value("Self", Space::Self);
   reg.type<Transform>("UnityEngine", "Transform")
       .base<Component>()
       .noFactory()
