@@ -2,7 +2,8 @@
 // Side-by-side figures: a benchmark times the kit's path with Google Benchmark and its
 // hand-written baseline by hand in the same run, then reports both per unit of work and
 // their ratio as counters ("kit_ns", "baseline_ns", "ratio"), so every run prints how far
-// the kit is from the code a game would write itself.
+// the kit is from the code a game would write itself. Both sides count this thread's
+// processor time.
 //
 // Baselines must do the same work and let the compiler see through nothing: Opaque hides
 // a pointer or value from the optimiser, so a virtual call through it stays a real
@@ -10,9 +11,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 namespace bench {
+
+// This thread's processor time in nanoseconds: on a shared machine, time the thread
+// spends descheduled counts for neither side.
+inline double ThreadNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
 
 // The value, which the optimiser can no longer reason about.
 template <class T>
@@ -24,31 +33,33 @@ inline T Opaque(T value) {
 // Nanoseconds per call of `work`, repeated for at least `seconds` (after one warm-up call).
 template <class F>
 double NanosPerCall(F&& work, double seconds = 0.3) {
-  using Clock = std::chrono::steady_clock;
   work();
+  // Batches that double while they are short, so reading the clock costs nothing.
   long long calls = 0;
-  const auto start = Clock::now();
-  auto now = start;
+  long long batch = 1;
+  const double start = ThreadNanos();
+  double now = start;
   do {
-    for (int i = 0; i < 16; ++i) work();
-    calls += 16;
-    now = Clock::now();
-  } while (std::chrono::duration<double>(now - start).count() < seconds);
-  return std::chrono::duration<double, std::nano>(now - start).count() / static_cast<double>(calls);
+    for (long long i = 0; i < batch; ++i) work();
+    calls += batch;
+    now = ThreadNanos();
+    if (now - start < seconds * 1e8) batch *= 2;
+  } while (now - start < seconds * 1e9);
+  return (now - start) / static_cast<double>(calls);
 }
 
 // Times the benchmark loop: construct before `for (auto _ : state)`, call Stop after it.
 class LoopTimer {
  public:
-  LoopTimer() : start_(std::chrono::steady_clock::now()) {}
-  // Nanoseconds per iteration of the loop.
+  LoopTimer() : start_(ThreadNanos()) {}
+  // Processor nanoseconds per iteration of the loop.
   double Stop(const benchmark::State& state) const {
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_).count();
+    const double ns = ThreadNanos() - start_;
     return state.iterations() > 0 ? ns / static_cast<double>(state.iterations()) : 0.0;
   }
 
  private:
-  std::chrono::steady_clock::time_point start_;
+  double start_;
 };
 
 // Reports kit and baseline nanoseconds per unit of work and their ratio.

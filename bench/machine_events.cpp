@@ -236,13 +236,14 @@ BENCHMARK(BM_SendToOtherMachine)
 
 constexpr int kSenders = 1000;
 
-// Sends its machine PING after no delay every frame (delivered in the next update step,
-// where no transition takes it) and has a GUI hook.
+// Sends its machine PING as a delayed event every frame (delivered in the next update
+// step, where no transition takes it; the delay is below zero, as the benchmark's clock
+// stands still) and has a GUI hook.
 class Pinger final : public ludomat::FsmStateAction {
  public:
   std::shared_ptr<FsmEvent> ping;
   long long calls = 0;
-  void OnUpdate() override { Fsm->DelayedEvent(ping, 0.0f); }
+  void OnUpdate() override { Fsm->DelayedEvent(ping, -1.0f); }
   void OnGUI() override { ++calls; }
 };
 
@@ -286,7 +287,7 @@ double BaselineNanosPerDelayedFrame() {
         else sender.pending[kept++] = delayed;
       }
       sender.pending.resize(kept);
-      sender.pending.push_back({1, 0.0f});
+      sender.pending.push_back({1, -1.0f});
     }
     for (HandSender& sender : senders) bench::Opaque(static_cast<HandReceiver*>(sender.receiver))->OnGUI();
     benchmark::ClobberMemory();

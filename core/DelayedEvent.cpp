@@ -5,6 +5,7 @@
 #include "core/FsmEventData.h"
 #include "core/FsmExecutionStack.h"
 #include "core/FsmHost.h"
+#include "core/MachineDetail.h"
 #include "engine/player/Time.h"
 
 namespace ludomat {
@@ -13,7 +14,10 @@ namespace {
 // The current event data as it is now, with the executing machine, state and action as
 // its sender.
 std::shared_ptr<FsmEventData> Snapshot() {
-  auto data = ludomat::Fsm::EventData ? std::make_shared<FsmEventData>(*ludomat::Fsm::EventData) : std::make_shared<FsmEventData>();
+  // Pooled: a delayed send every frame allocates nothing once the pool holds a block.
+  const detail::PoolAllocator<FsmEventData> pool;
+  auto data = ludomat::Fsm::EventData ? std::allocate_shared<FsmEventData>(pool, *ludomat::Fsm::EventData)
+                                      : std::allocate_shared<FsmEventData>(pool);
   data->SentByFsm = FsmCallStack::GetExecutingFsm();
   data->SentByState = FsmCallStack::GetExecutingState();
   data->SentByAction = FsmCallStack::GetExecutingAction();

@@ -42,6 +42,7 @@ namespace {
 
 // Switch passes running inside one another, over all machines.
 int nestedSwitchPasses = 0;
+std::uint32_t lastLinkStamp = 0;
 
 // The subscription key of a machine's scene-loaded handler.
 engine::SubscriberKey SceneLoadedKey(const Fsm* fsm) { return engine::SubscriberKey::Tagged(fsm, 1); }
@@ -131,6 +132,12 @@ std::shared_ptr<FsmEventTarget>& SelfTargetSlot() {
 
 const std::shared_ptr<FsmEventTarget>& Fsm::SelfTarget() { return SelfTargetSlot(); }
 
+std::uint32_t Fsm::NextLinkStamp() noexcept {
+  // 0 stands for no machine.
+  if (++lastLinkStamp == 0) ++lastLinkStamp;
+  return lastLinkStamp;
+}
+
 void Fsm::ResetStatics() {
   EventData = std::make_shared<FsmEventData>();
   DebugColorA = engine::Color(1.0f, 0.92156863f, 0.015686275f, 1.0f);
@@ -169,7 +176,7 @@ void ForEachAction(Fsm& fsm, Hook hook) {
 
 void PreprocessPass(Fsm& fsm) {
   ForEachAction(fsm, [](FsmState& state, FsmStateAction& action) {
-    action.Init(&state);
+    state.InitAction(action);
     action.OnPreprocess();
   });
   fsm.SetHandlerFlagsFromEvents();
@@ -183,7 +190,7 @@ void Fsm::Init(const FsmHostRef& owner) {
   InitData();
   if (!Preprocessed) PreprocessPass(*this);
   ForEachAction(*this, [](FsmState& state, FsmStateAction& action) {
-    action.Init(&state);
+    state.InitAction(action);
     action.Awake();
   });
   // An awake hook may have set a handler flag, which clears the mark.
@@ -236,10 +243,14 @@ void Fsm::InitData() {
       if (!transition) continue;
       const std::string name = transition->EventName();
       if (!name.empty()) transition->FsmEvent = AddEvent(name);
+      ResolveTarget(*transition);
     }
   }
-  for (const auto& transition : GlobalTransitions)
-    if (transition) transition->FsmEvent = AddEvent(transition->EventName());
+  for (const auto& transition : GlobalTransitions) {
+    if (!transition) continue;
+    transition->FsmEvent = AddEvent(transition->EventName());
+    ResolveTarget(*transition);
+  }
 
   // The data-update notice serves the editor; without a hook it only clears the mark.
   if (DataUpdatePending && (Owner.isSet() || UsedInTemplate.isSet())) {
@@ -303,7 +314,7 @@ void Fsm::Update() {
   {
     FsmCallStack::Scope executing(this);
     if (!ActiveStateEntered) Continue();
-    UpdateDelayedEvents();
+    if (!DelayedEvents.empty()) UpdateDelayedEvents();
     if (FsmState* state = GetActiveState()) UpdateState(state);
   }
   DepthCheck(depthBefore);
@@ -321,9 +332,9 @@ void Fsm::DepthCheck(int depthBefore) const {
 }
 
 void Fsm::UpdateDelayedEvents() {
+  if (DelayedEvents.empty()) return;
   SentDelayedEvents.clear();
   DelayedEventsCopy.clear();
-  if (DelayedEvents.empty()) return;
   DelayedEventsCopy.insert(DelayedEventsCopy.end(), DelayedEvents.begin(), DelayedEvents.end());
   for (std::size_t i = 0; i < DelayedEventsCopy.size(); ++i) {
     const std::shared_ptr<ludomat::DelayedEvent>& delayed = DelayedEventsCopy[i];
@@ -500,21 +511,26 @@ void Fsm::UpdateStateChanges() {
 }
 
 void Fsm::ResetLoopCounts() {
+  // Only entries raise the counts: without one since the last clear they are all 0.
+  if (!loopCountsRaised_) return;
+  loopCountsRaised_ = false;
   for (const auto& state : States)
     if (state) state->ResetLoopCount();
 }
 
 void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
-  // Held: the argument may be one of this machine's own state fields.
-  const std::shared_ptr<FsmState> state = toState;
+  // The argument may be one of this machine's own state fields, which change below; the
+  // state itself stays alive, held by the machine's states or its active state.
+  FsmState* state = toState.get();
   HasEnteredState = true;
-  EventTarget.reset();
+  if (EventTarget) EventTarget.reset();
   ActiveStateEntered = true;
-  SwitchToState.reset();
-  if (!state) return;
+  if (SwitchToState) SwitchToState.reset();
+  if (state == nullptr) return;
   if (FsmObserver* observer = FsmObserver::Current()) observer->StateEntered(*this, *state);
-  if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state.get());
+  if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state);
   const int limit = GetMaxLoopCount();
+  loopCountsRaised_ = true;
   if (state->LoopCount < limit) {
     state->Fsm = this;
     state->OnEnter();
@@ -532,10 +548,11 @@ void Fsm::TripLoopGuard(const std::string& message) {
 
 void Fsm::ExitState(const std::shared_ptr<FsmState>& state) {
   if (!state) return;
-  std::shared_ptr<FsmState> leaving = state;
-  PreviousActiveState = leaving;
+  // PreviousActiveState holds it from here (the argument may be ActiveState itself).
+  if (PreviousActiveState != state) PreviousActiveState = state;
+  FsmState* leaving = PreviousActiveState.get();
   leaving->Fsm = this;
-  if (FsmLog::LoggingEnabled()) GetMyLog()->LogExitState(leaving.get());
+  if (FsmLog::LoggingEnabled()) GetMyLog()->LogExitState(leaving);
   SetActiveState(nullptr);
   leaving->OnExit();
   if (!KeepDelayedEventsOnStateExit) KillDelayedEvents();
@@ -551,14 +568,9 @@ bool Fsm::GetActive() {
   return !Finished && GetActiveState() != nullptr;
 }
 
-FsmState* Fsm::GetActiveState() {
-  if (!ActiveState && !ActiveStateName.empty()) ActiveState = GetState(ActiveStateName);
-  return ActiveState.get();
-}
-
 void Fsm::SetActiveState(const std::shared_ptr<FsmState>& state) {
   if (state) {
-    ActiveState = state;
+    if (ActiveState != state) ActiveState = state;
     ActiveStateName = state->Name;
   } else {
     ActiveState.reset();
@@ -1043,15 +1055,18 @@ void Fsm::BroadcastEvent(std::string_view eventName, bool excludeSelf) {
   BroadcastEvent(FsmEvent::GetFsmEvent(eventName), excludeSelf);
 }
 
+// Delayed events come from a pool: machines that send one every frame allocate nothing.
 std::shared_ptr<ludomat::DelayedEvent> Fsm::DelayedEvent(const std::shared_ptr<FsmEvent>& fsmEvent, float delay) {
-  auto delayed = std::make_shared<ludomat::DelayedEvent>(this, fsmEvent, delay);
+  auto delayed = std::allocate_shared<ludomat::DelayedEvent>(detail::PoolAllocator<ludomat::DelayedEvent>(), this,
+                                                             fsmEvent, delay);
   DelayedEvents.push_back(delayed);
   return delayed;
 }
 
 std::shared_ptr<ludomat::DelayedEvent> Fsm::DelayedEvent(const std::shared_ptr<FsmEventTarget>& eventTarget,
                                                          const std::shared_ptr<FsmEvent>& fsmEvent, float delay) {
-  auto delayed = std::make_shared<ludomat::DelayedEvent>(this, eventTarget, fsmEvent, delay);
+  auto delayed = std::allocate_shared<ludomat::DelayedEvent>(detail::PoolAllocator<ludomat::DelayedEvent>(), this,
+                                                             eventTarget, fsmEvent, delay);
   DelayedEvents.push_back(delayed);
   return delayed;
 }
@@ -1085,10 +1100,9 @@ bool Fsm::TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& tran
   for (std::size_t i = 0; i < transitions.size(); ++i) {
     const FsmTransition* candidate = transitions[i].get();
     if (candidate == nullptr || candidate->FsmEvent.get() != fsmEvent.get()) continue;
-    // Held: taking it runs hooks that may change the list.
-    const std::shared_ptr<FsmTransition> transition = transitions[i];
     if (FsmLog::LoggingEnabled()) GetMyLog()->LogEvent(fsmEvent, GetActiveState());
-    if (DoTransitionFrom(transition, isGlobal, sender)) return true;
+    // Taking it runs hooks that may change the list; it is not read again afterwards.
+    if (DoTransitionFrom(transitions[i], isGlobal, sender)) return true;
   }
   return false;
 }
@@ -1097,17 +1111,28 @@ bool Fsm::DoTransition(const std::shared_ptr<FsmTransition>& transition, bool is
   return DoTransitionFrom(transition, isGlobal, EventData ? EventData->SentByFsm : nullptr);
 }
 
-bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender) {
-  if (!transition) return false;
-  const std::shared_ptr<FsmState>* toState = nullptr;
-  for (const auto& state : States) {
-    if (state && state->Name == transition->ToState) {
-      toState = &state;
-      break;
+const std::shared_ptr<FsmState>* Fsm::ResolveTarget(const FsmTransition& transition) const {
+  if (transition.resolvedIn_ == States.data() && transition.resolvedCount_ == States.size() &&
+      transition.resolvedIndex_ < States.size()) {
+    const std::shared_ptr<FsmState>& known = States[transition.resolvedIndex_];
+    if (known && known->Name == transition.ToState) return &known;
+  }
+  for (std::size_t i = 0; i < States.size(); ++i) {
+    if (States[i] && States[i]->Name == transition.ToState) {
+      transition.resolvedIn_ = States.data();
+      transition.resolvedCount_ = States.size();
+      transition.resolvedIndex_ = i;
+      return &States[i];
     }
   }
+  return nullptr;
+}
+
+bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender) {
+  if (!transition) return false;
+  const std::shared_ptr<FsmState>* toState = ResolveTarget(*transition);
   if (toState == nullptr) return false;
-  LastTransition = transition;
+  if (LastTransition != transition) LastTransition = transition;
   if (FsmObserver* observer = FsmObserver::Current()) observer->TransitionTaken(*this, *transition);
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;

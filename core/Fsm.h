@@ -269,7 +269,10 @@ class Fsm : public engine::rt::Object {
   // Owner exists and is enabled on an active object, not finished, with an active state.
   bool GetActive();
   // The active state, resolved from ActiveStateName (and kept) when not set.
-  FsmState* GetActiveState();
+  FsmState* GetActiveState() {
+    if (!ActiveState && !ActiveStateName.empty()) ActiveState = GetState(ActiveStateName);
+    return ActiveState.get();
+  }
   void SetActiveState(const std::shared_ptr<FsmState>& state);
   // First state of that name, in array order.
   std::shared_ptr<FsmState> GetState(std::string_view stateName) const;
@@ -278,12 +281,16 @@ class Fsm : public engine::rt::Object {
   std::shared_ptr<FsmEvent> AddEvent(std::string_view eventName);
   int GetMaxLoopCount() const noexcept { return MaxLoopCount < 1 ? 1000 : MaxLoopCount; }
   void SetMaxLoopCount(int value) noexcept { MaxLoopCount = value < 0 ? 0 : value; }
-  // Sets Owner (and forgets the cached owner object).
+  // Sets Owner (and forgets the cached owner object); the actions' links change.
   void SetOwner(const FsmHostRef& owner) {
     Owner = owner;
     ownerHostCache_ = nullptr;
     ownerGameObject_.reset();
+    linkStamp_ = NextLinkStamp();
   }
+  // Unique per machine and owner: an action whose last Init saw this stamp (and this
+  // machine's state) has its links.
+  std::uint32_t LinkStamp() const noexcept { return linkStamp_; }
   // The owner's game object; none without an existing owner. Cached per owner, as every
   // action's init hook asks for it.
   const engine::Ref<engine::GameObject>& GetGameObject() const {
@@ -473,6 +480,8 @@ class Fsm : public engine::rt::Object {
   void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent);
   void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender);
   bool DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender);
+  // The first state named by the transition's target; none when there is none.
+  const std::shared_ptr<FsmState>* ResolveTarget(const FsmTransition& transition) const;
   bool TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,
                       const std::shared_ptr<FsmEvent>& fsmEvent, bool isGlobal, Fsm* sender);
   void SendToGameObject(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<FsmEvent>& fsmEvent,
@@ -490,8 +499,13 @@ class Fsm : public engine::rt::Object {
   mutable engine::Ref<engine::GameObject> ownerGameObject_;
   mutable FsmHost* ownerHostCache_ = nullptr;
   bool sceneLoadedSubscribed_ = false;
+  static std::uint32_t NextLinkStamp() noexcept;
+
   // Switch passes (and stops) of this machine that are running.
   int switchDepth_ = 0;
+  // A state was entered since the loop counts were last cleared.
+  bool loopCountsRaised_ = false;
+  std::uint32_t linkStamp_ = NextLinkStamp();
 };
 
 }  // namespace ludomat

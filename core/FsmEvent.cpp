@@ -1,6 +1,8 @@
 #include "core/FsmEvent.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/CoreTexts.h"
@@ -18,10 +20,20 @@ enum class BuiltIn : std::size_t {
 #undef LUDOMAT_BUILTIN_INDEX
 };
 
+// Finds the first registered event of a name by its hash: open addressing over slots that
+// hold list positions plus one (0: empty). It is built for the list as it is (its storage
+// and size) and built again once the list has changed.
+struct NameIndex {
+  std::vector<std::uint32_t> slots;
+  const void* builtFor = nullptr;
+  std::size_t builtSize = 0;
+};
+
 struct RegistryState {
   // None until first used.
   std::unique_ptr<FsmEvent::List> list;
   std::array<FsmEvent::EventPtr, FsmEvent::kBuiltInCount> builtIns;
+  NameIndex index;
 };
 
 RegistryState& R() {
@@ -39,6 +51,50 @@ std::vector<std::string>* GlobalEventNames() {
 
 bool Contains(const std::vector<std::string>* names, std::string_view name) {
   return names != nullptr && std::find(names->begin(), names->end(), name) != names->end();
+}
+
+std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+void BuildIndex(const FsmEvent::List& list, NameIndex& index) {
+  std::size_t capacity = 64;
+  while (capacity < list.size() * 2) capacity <<= 1;
+  index.slots.assign(capacity, 0);
+  const std::size_t mask = capacity - 1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string& name = list[i]->Name();
+    if (name.empty()) continue;
+    for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t held = index.slots[slot];
+      if (held == 0) {
+        index.slots[slot] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      if (list[held - 1]->Name() == name) break;  // the first of that name stays
+    }
+  }
+  index.builtFor = list.data();
+  index.builtSize = list.size();
+}
+
+// The first registered event of that name; none when there is none. An event renamed
+// since the index was built is still found, by the walk that follows a miss.
+const FsmEvent::EventPtr* FindRegistered(FsmEvent::List& list, std::string_view name) {
+  NameIndex& index = R().index;
+  if (name.empty()) {
+    for (const FsmEvent::EventPtr& event : list)
+      if (event->Name().empty()) return &event;
+    return nullptr;
+  }
+  if (index.builtFor != list.data() || index.builtSize != list.size()) BuildIndex(list, index);
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t held = index.slots[slot];
+    if (held == 0) break;
+    if (list[held - 1]->Name() == name) return &list[held - 1];
+  }
+  for (const FsmEvent::EventPtr& event : list)
+    if (event->Name() == name) return &event;
+  return nullptr;
 }
 
 }  // namespace
@@ -147,12 +203,7 @@ void FsmEvent::AddGlobalEvents() {
 FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
   std::lock_guard guard(RegistryLock());
   EventPtr result;
-  for (const EventPtr& event : EventList()) {
-    if (engine::rt::CompareOrdinal(event->name_, name) == 0) {
-      result = event;
-      break;
-    }
-  }
+  if (const EventPtr* found = FindRegistered(EventList(), name)) result = *found;
   if (!result) result = Create(name);
   if (!LudomatGlobals::IsPlaying()) return Copy(*result);
   return result;
@@ -161,20 +212,16 @@ FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
 FsmEvent::EventPtr FsmEvent::GetFsmEvent(const EventPtr& event) {
   if (!event) return nullptr;
   std::lock_guard guard(RegistryLock());
-  for (const EventPtr& registered : EventList()) {
-    if (engine::rt::CompareOrdinal(registered->name_, event->name_) == 0) {
-      return LudomatGlobals::IsPlaying() ? registered : Copy(*event);
-    }
-  }
+  if (const EventPtr* registered = FindRegistered(EventList(), event->name_))
+    return LudomatGlobals::IsPlaying() ? *registered : Copy(*event);
   if (event->isSystemEvent_) engine::Debug::LogError(std::string(texts::kUnregisteredSystemEvent) + event->name_);
   return AddFsmEvent(event);
 }
 
 FsmEvent::EventPtr FsmEvent::FindEvent(std::string_view name) {
   std::lock_guard guard(RegistryLock());
-  for (const EventPtr& event : EventList())
-    if (event->name_ == name) return event;
-  return nullptr;
+  const EventPtr* found = FindRegistered(EventList(), name);
+  return found != nullptr ? *found : nullptr;
 }
 
 FsmEvent::EventPtr FsmEvent::AddFsmEvent(EventPtr event) {
@@ -223,6 +270,7 @@ void FsmEvent::ResetRegistry() {
   std::lock_guard guard(RegistryLock());
   R().list.reset();
   R().builtIns = {};
+  R().index = NameIndex();
 }
 
 }  // namespace ludomat

@@ -6,18 +6,6 @@
 
 namespace ludomat {
 
-void FsmCallStack::Push(Fsm* fsm) {
-  auto& stack = Stack();
-  stack.push_back(fsm);
-  const int depth = static_cast<int>(stack.size());
-  if (depth > maxDepth_) maxDepth_ = depth;
-}
-
-void FsmCallStack::Pop() noexcept {
-  auto& stack = Stack();
-  if (!stack.empty()) stack.pop_back();
-}
-
 FsmState* FsmCallStack::GetExecutingState() {
   Fsm* fsm = GetExecutingFsm();
   return fsm != nullptr ? fsm->GetActiveState() : nullptr;

@@ -29,9 +29,15 @@ class FsmCallStack {
     Scope& operator=(const Scope&) = delete;
   };
 
-  static void Push(Fsm* fsm);
+  static void Push(Fsm* fsm) {
+    stack_.push_back(fsm);
+    const int depth = static_cast<int>(stack_.size());
+    if (depth > maxDepth_) maxDepth_ = depth;
+  }
   // Removes the top machine; nothing on an empty stack.
-  static void Pop() noexcept;
+  static void Pop() noexcept {
+    if (!stack_.empty()) stack_.pop_back();
+  }
   static int GetCount() noexcept { return static_cast<int>(Stack().size()); }
 
   // The top machine; none when the stack is empty.
@@ -55,14 +61,14 @@ class FsmCallStack {
 
  private:
   static constexpr std::size_t kInitialCapacity = 256;
-  static std::vector<Fsm*>& Stack() noexcept {
-    static std::vector<Fsm*> stack = [] {
-      std::vector<Fsm*> s;
-      s.reserve(kInitialCapacity);
-      return s;
-    }();
-    return stack;
+  static std::vector<Fsm*> MakeStack() {
+    std::vector<Fsm*> s;
+    s.reserve(kInitialCapacity);
+    return s;
   }
+  // Made at program start, so the frame loop's pushes test no first-use guard.
+  static inline std::vector<Fsm*> stack_ = MakeStack();
+  static std::vector<Fsm*>& Stack() noexcept { return stack_; }
   static inline int maxDepth_ = 0;
 };
 

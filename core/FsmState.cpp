@@ -39,6 +39,7 @@ void FsmState::OnEnter() {
   RealStartTime = FsmClock::RealtimeSinceStartup();
   StateTime = 0.0f;
   ActiveActions.clear();
+  activeHooksValid_ = false;
   if (ActivateActions(0)) CheckAllActionsFinished();
 }
 
@@ -46,15 +47,17 @@ bool FsmState::ActivateActions(int startIndex) {
   const std::uint32_t visit = visit_;
   for (int i = startIndex; i < static_cast<int>(GetActions().size()); ++i) {
     ActiveActionIndex = i;
-    // Held for the hooks: one of them may rebuild or replace the list.
-    std::shared_ptr<FsmStateAction> action = Actions[static_cast<std::size_t>(i)];
-    if (!action) continue;
-    if (action->Enabled) {
-      ActiveActions.push_back(action);
-      ActiveAction = action;
+    const std::shared_ptr<FsmStateAction>& slot = Actions[static_cast<std::size_t>(i)];
+    if (!slot) continue;
+    if (slot->Enabled) {
+      // ActiveAction holds it through the hooks, should one of them rebuild the list.
+      if (ActiveAction != slot) ActiveAction = slot;
+      FsmStateAction* action = ActiveAction.get();
+      ActiveActions.push_back(ActiveAction);
+      activeHooksValid_ = false;
       action->Active = true;
       action->Finished = false;
-      action->Init(this);
+      LinkAction(*action);
       action->Entered = true;
       action->OnEnter();
       // Left during the hook (a direct switch, a stop, another machine's reply): the
@@ -64,15 +67,39 @@ bool FsmState::ActivateActions(int startIndex) {
       if (fsm != nullptr && fsm->SwitchToState) return false;
       if (!action->Finished && IsSequence) return false;
     } else {
-      action->Active = false;
-      action->Finished = true;
+      slot->Active = false;
+      slot->Finished = true;
     }
   }
   return true;
 }
 
+void FsmState::LinkAction(FsmStateAction& action) {
+  const std::uint32_t stamp = Fsm != nullptr ? Fsm->LinkStamp() : 0;
+  if (stamp != 0 && action.linkStamp_ == stamp && action.State == this) return;
+  InitAction(action);
+}
+
+void FsmState::InitAction(FsmStateAction& action) {
+  action.Init(this);
+  action.linkStamp_ = Fsm != nullptr ? Fsm->LinkStamp() : 0;
+}
+
+std::uint32_t FsmState::ActiveHooks() noexcept {
+  if (!activeHooksValid_ || activeHooksOf_ != ActiveActions.data() || activeHooksCount_ != ActiveActions.size()) {
+    std::uint32_t hooks = 0;
+    for (const auto& action : ActiveActions)
+      if (action) hooks |= action->OverriddenHooks();
+    activeHooks_ = hooks;
+    activeHooksValid_ = true;
+    activeHooksOf_ = ActiveActions.data();
+    activeHooksCount_ = ActiveActions.size();
+  }
+  return activeHooks_;
+}
+
 template <class Hook>
-bool FsmState::RunActiveActions(Hook hook) {
+bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
   // The count is read again at every step: a hook may finish actions or send events. The
   // action list keeps each action alive through its hooks.
   // A state that is not active (set but not entered after a break) runs no hooks.
@@ -80,25 +107,36 @@ bool FsmState::RunActiveActions(Hook hook) {
   const std::uint32_t visit = visit_;
   for (std::size_t i = 0; i < ActiveActions.size(); ++i) {
     FsmStateAction* action = ActiveActions[i].get();
-    action->Init(this);
+    if (hookBit != 0 && (action->OverriddenHooks() & hookBit) == 0) continue;
+    LinkAction(*action);
     hook(*action);
     if (!VisitIsCurrent(visit)) return false;
   }
   return true;
 }
 
+template <class Hook>
+void FsmState::RunFramePass(std::uint32_t hookBit, Hook hook) {
+  if ((ActiveHooks() & hookBit) == 0) {
+    // No action has the hook: only the finished check, when it has anything to do.
+    if (!FinishedActions.empty() || ActiveActions.empty()) CheckAllActionsFinished();
+    return;
+  }
+  if (RunActiveActions(hookBit, hook)) CheckAllActionsFinished();
+}
+
 void FsmState::OnUpdate() {
   if (Finished) return;
   StateTime += engine::Time::deltaTime();
-  if (RunActiveActions([](FsmStateAction& action) { action.OnUpdate(); })) CheckAllActionsFinished();
+  RunFramePass(FsmStateAction::kUpdateHook, [](FsmStateAction& action) { action.OnUpdate(); });
 }
 
 void FsmState::OnFixedUpdate() {
-  if (RunActiveActions([](FsmStateAction& action) { action.OnFixedUpdate(); })) CheckAllActionsFinished();
+  RunFramePass(FsmStateAction::kFixedUpdateHook, [](FsmStateAction& action) { action.OnFixedUpdate(); });
 }
 
 void FsmState::OnLateUpdate() {
-  if (RunActiveActions([](FsmStateAction& action) { action.OnLateUpdate(); })) CheckAllActionsFinished();
+  RunFramePass(FsmStateAction::kLateUpdateHook, [](FsmStateAction& action) { action.OnLateUpdate(); });
 }
 
 void FsmState::OnExit() {
@@ -107,10 +145,12 @@ void FsmState::OnExit() {
   Active = false;
   Finished = false;
   for (std::size_t i = 0; i < GetActions().size(); ++i) {
-    std::shared_ptr<FsmStateAction> action = Actions[i];
-    if (!action || !action->Entered) continue;
-    ActiveAction = action;
-    action->Init(this);
+    const std::shared_ptr<FsmStateAction>& slot = Actions[i];
+    if (!slot || !slot->Entered) continue;
+    // ActiveAction holds it through its hook.
+    if (ActiveAction != slot) ActiveAction = slot;
+    FsmStateAction* action = ActiveAction.get();
+    LinkAction(*action);
     action->OnExit();
   }
 }
@@ -119,19 +159,28 @@ bool FsmState::OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent) {
   bool lastAnswer = false;
   // Every active action sees the event; only the last one's answer counts. A hook that
   // made the machine leave the state has used the event up: no transition is tried.
-  if (!RunActiveActions([&](FsmStateAction& action) { lastAnswer = action.Event(fsmEvent); })) return true;
+  // An action without an event hook answers false, as the base hook does.
+  if (!RunActiveActions(0, [&](FsmStateAction& action) {
+        lastAnswer = (action.OverriddenHooks() & FsmStateAction::kEventHook) != 0 && action.Event(fsmEvent);
+      }))
+    return true;
   ludomat::Fsm* fsm = GetFsm();
   return (fsm != nullptr && fsm->SwitchToState) || lastAnswer;
 }
 
 void FsmState::OnGUI() {
-  if (RunActiveActions([](FsmStateAction& action) { action.OnGUI(); })) RemoveFinishedActions();
+  if ((ActiveHooks() & FsmStateAction::kGUIHook) == 0) {
+    RemoveFinishedActions();
+    return;
+  }
+  if (RunActiveActions(FsmStateAction::kGUIHook, [](FsmStateAction& action) { action.OnGUI(); }))
+    RemoveFinishedActions();
 }
 
 template <class Hook>
 bool FsmState::RunMessagePass(Hook hook) {
   // Left during a hook: the machine switched, so the built-in event is not sent either.
-  if (!RunActiveActions(hook)) return true;
+  if (!RunActiveActions(0, hook)) return true;
   RemoveFinishedActions();
   ludomat::Fsm* fsm = GetFsm();
   return fsm != nullptr && fsm->SwitchToState != nullptr;
@@ -209,6 +258,8 @@ void FsmState::CheckAllActionsFinished() {
 void FsmState::FinishAction(FsmStateAction* action) { FinishedActions.push_back(action); }
 
 void FsmState::RemoveFinishedActions() {
+  if (FinishedActions.empty()) return;
+  activeHooksValid_ = false;
   for (FsmStateAction* finished : FinishedActions) {
     for (auto it = ActiveActions.begin(); it != ActiveActions.end(); ++it) {
       if (it->get() == finished) {

@@ -183,17 +183,35 @@ class FsmState : public engine::rt::Object {
   static std::string GetFullStateName(const FsmState* state);
   void ResetLoopCount() noexcept { LoopCount = 0; }
 
+  // Init with this state when the action's links changed since its last Init (its state,
+  // the machine, the machine's owner); InitAction always.
+  void LinkAction(FsmStateAction& action);
+  void InitAction(FsmStateAction& action);
+
  private:
-  // Runs the hook over the active actions while the visit lasts; false when it ended
-  // during the pass. A state that is not active runs no hook.
+  // Runs the hook over the active actions whose class has it (`hookBit`, or all for
+  // 0) while the visit lasts; false when it ended during the pass. A state that is not
+  // active runs no hook.
   template <class Hook>
-  bool RunActiveActions(Hook hook);
+  bool RunActiveActions(std::uint32_t hookBit, Hook hook);
+  // A frame pass: skipped when no active action has the hook, but for the finished
+  // check when there is something to check.
+  template <class Hook>
+  void RunFramePass(std::uint32_t hookBit, Hook hook);
+  // The hooks the active actions have, kept for the list as it was last counted.
+  std::uint32_t ActiveHooks() noexcept;
   template <class Hook>
   bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;
 
   bool actionsBuilt_ = false;
   std::uint32_t visit_ = 0;
+  // ActiveHooks' answer and the list it was computed for (its data and size); the state's
+  // own changes of the list clear activeHooksValid_.
+  std::uint32_t activeHooks_ = 0;
+  bool activeHooksValid_ = false;
+  const void* activeHooksOf_ = nullptr;
+  std::size_t activeHooksCount_ = 0;
 };
 
 }  // namespace ludomat

@@ -67,4 +67,36 @@ void FsmStateAction::LogError(std::string_view text) {
 
 std::string FsmStateAction::ErrorCheck() { return std::string(); }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+namespace {
+using HookFn = void (*)();
+// The function a virtual hook resolves to for this object (the compiler's bound-member
+// extension), to compare with the base class's own.
+template <class Pmf>
+HookFn Resolve(const FsmStateAction& action, Pmf hook) {
+  return reinterpret_cast<HookFn>(const_cast<FsmStateAction&>(action).*hook);
+}
+}  // namespace
+
+std::uint32_t FsmStateAction::FindOverriddenHooks() const noexcept {
+  // Never destroyed: it must outlive every action.
+  static const FsmStateAction* const base = new FsmStateAction();
+  std::uint32_t hooks = 0;
+  const auto check = [&](auto hook, std::uint32_t bit) {
+    if (Resolve(*this, hook) != Resolve(*base, hook)) hooks |= bit;
+  };
+  check(&FsmStateAction::Event, kEventHook);
+  check(&FsmStateAction::OnFixedUpdate, kFixedUpdateHook);
+  check(&FsmStateAction::OnUpdate, kUpdateHook);
+  check(&FsmStateAction::OnGUI, kGUIHook);
+  check(&FsmStateAction::OnLateUpdate, kLateUpdateHook);
+  return hooks;
+}
+#pragma GCC diagnostic pop
+#else
+std::uint32_t FsmStateAction::FindOverriddenHooks() const noexcept { return kAllHooks; }
+#endif
+
 }  // namespace ludomat

@@ -9,7 +9,13 @@
 // Active and Finished are written together by the runtime: activation sets active and
 // clears finished; Finish, SetFinished(true) and the skipping of a disabled action clear
 // active and set finished.
+//
+// The frame loop calls Init only when an action's links changed (its state, the state's
+// machine, or the machine's owner) since its last Init, and skips the hooks an action's
+// class does not override: a pass over a state's actions reaches only the actions that
+// have its hook, and the machine skips a pass that none of them has.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +43,15 @@ class FsmHost;
 class FsmState;
 
 class FsmStateAction : public engine::rt::Object {
+  // First, beside the object's header: what the frame loop reads of every action.
+  // The links the last Init saw: the machine's link stamp (unique per machine and owner).
+  std::uint32_t linkStamp_ = 0;
+  mutable std::uint32_t hooks_ = ~0u;
+
  public:
+  // The state holding the action and its machine (non-owning); refreshed by Init.
+  FsmState* State = nullptr;
+  ludomat::Fsm* Fsm = nullptr;
   // Display name set by the designer, or filled from AutoName.
   std::string Name;
   // A disabled action is skipped when its state activates its actions and counts as
@@ -48,11 +62,8 @@ class FsmStateAction : public engine::rt::Object {
   bool Active = false;
   bool Finished = false;
   bool IsAutoNamed = false;
-  // The machine's game object; refreshed by every Init.
+  // The machine's game object; refreshed by Init.
   engine::Ref<engine::GameObject> Owner;
-  // The state holding the action and its machine (non-owning); refreshed by every Init.
-  FsmState* State = nullptr;
-  ludomat::Fsm* Fsm = nullptr;
   // Set the first time the state activates the action and never cleared; the state's
   // exit pass serves exactly the actions that have it.
   bool Entered = false;
@@ -126,6 +137,27 @@ class FsmStateAction : public engine::rt::Object {
   void LogError(std::string_view text);
   // No error (empty text); the running game never calls it.
   virtual std::string ErrorCheck();
+
+  // The frame hooks that a class overrides, one bit each (a pass skips the others).
+  enum Hook : std::uint32_t {
+    kEventHook = 1u << 0,
+    kFixedUpdateHook = 1u << 1,
+    kUpdateHook = 1u << 2,
+    kGUIHook = 1u << 3,
+    kLateUpdateHook = 1u << 4,
+    kAllHooks = (1u << 5) - 1,
+  };
+  // The hooks this action's class overrides; all of them where the compiler cannot tell.
+  std::uint32_t OverriddenHooks() const noexcept {
+    if (hooks_ == kUnknownHooks) hooks_ = FindOverriddenHooks();
+    return hooks_;
+  }
+
+ private:
+  friend class FsmState;
+  friend class ludomat::Fsm;
+  static constexpr std::uint32_t kUnknownHooks = ~0u;
+  std::uint32_t FindOverriddenHooks() const noexcept;
 };
 
 }  // namespace ludomat

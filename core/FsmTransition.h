@@ -1,7 +1,9 @@
 #pragma once
 // FsmTransition: an event and the name of the state it leads to. The event is the
-// registry's object (shared), so matching is by identity.
+// registry's object (shared), so matching is by identity; the machine keeps the target
+// state it resolved the name to, and resolves it again when its states change.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 namespace ludomat {
 
+class Fsm;
 class FsmEvent;
 
 class FsmTransition : public engine::rt::Object {
@@ -37,6 +40,15 @@ class FsmTransition : public engine::rt::Object {
   // preferences install their own.
   using ColorCountFn = int (*)();
   static inline ColorCountFn ColorCount = [] { return 24; };
+
+ private:
+  friend class ludomat::Fsm;
+  // The target state as the machine found it last: its position in the machine's state
+  // list, valid while that list is the same one (its storage and size) and the state
+  // there still has the name.
+  mutable const void* resolvedIn_ = nullptr;
+  mutable std::size_t resolvedCount_ = 0;
+  mutable std::size_t resolvedIndex_ = 0;
 };
 
 }  // namespace ludomat

@@ -50,4 +50,48 @@ class ScratchList {
   std::vector<T> items_;
 };
 
+// An allocator that keeps the blocks of one size it gets back and hands them out again,
+// so objects made and dropped every frame (delayed events and their event data, through
+// std::allocate_shared) cost no heap allocation in steady state. Main thread only, as the
+// kit is; the kept blocks live for the run.
+template <class T>
+class PoolAllocator {
+ public:
+  using value_type = T;
+  PoolAllocator() noexcept = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}  // NOLINT: rebinding, as allocators do
+
+  T* allocate(std::size_t n) {
+    std::vector<void*>& free = FreeBlocks();
+    if (n == 1 && !free.empty()) {
+      void* block = free.back();
+      free.pop_back();
+      return static_cast<T*>(block);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* block, std::size_t n) noexcept {
+    if (n == 1) {
+      try {
+        FreeBlocks().push_back(block);
+        return;
+      } catch (...) {
+      }
+    }
+    std::allocator<T>().deallocate(block, n);
+  }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  static std::vector<void*>& FreeBlocks() {
+    // Never destroyed: blocks come back until the end of the run.
+    static auto* blocks = new std::vector<void*>();
+    return *blocks;
+  }
+};
+
 }  // namespace ludomat::detail

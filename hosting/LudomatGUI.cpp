@@ -238,7 +238,7 @@ void LudomatGUI::CallOnGUI(Fsm* fsm) {
   const auto& actions = state->GetActions();
   for (std::size_t i = 0; i < actions.size() && state->Visit() == visit && fsm->GetActiveState() == state; ++i) {
     const std::shared_ptr<FsmStateAction> action = actions[i];
-    if (action && action->Active) action->OnGUI();
+    if (action && action->Active && (action->OverriddenHooks() & FsmStateAction::kGUIHook) != 0) action->OnGUI();
   }
 }
 

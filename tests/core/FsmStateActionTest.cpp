@@ -28,6 +28,44 @@ TEST_F(FsmStateActionTest, SetFinishedClearsActiveOnlyWhenTrue) {
   EXPECT_EQ(action.AutoName(), "");
 }
 
+// The frame passes skip the hooks a class does not override: a state whose actions have
+// no late hook runs no late pass, yet its finished check still sends FINISHED.
+class UpdateOnly : public FsmStateAction {
+ public:
+  int updates = 0;
+  void OnUpdate() override {
+    if (++updates == 2) Finish();
+  }
+};
+class GuiAndEvents final : public UpdateOnly {
+ public:
+  bool Event(const std::shared_ptr<FsmEvent>&) override { return false; }
+  void OnGUI() override {}
+};
+
+TEST_F(FsmStateActionTest, OverriddenHooksAreFoundPerClassAndPassesSkipTheOthers) {
+  EXPECT_EQ(FsmStateAction().OverriddenHooks(), 0u);
+  EXPECT_EQ(UpdateOnly().OverriddenHooks(), FsmStateAction::kUpdateHook);
+  EXPECT_EQ(GuiAndEvents().OverriddenHooks(),
+            FsmStateAction::kUpdateHook | FsmStateAction::kEventHook | FsmStateAction::kGUIHook);
+  EXPECT_EQ(RecordingAction().OverriddenHooks(), FsmStateAction::kEventHook | FsmStateAction::kFixedUpdateHook |
+                                                     FsmStateAction::kUpdateHook | FsmStateAction::kLateUpdateHook);
+
+  auto fsm = NewFsm();
+  auto counter = std::make_shared<UpdateOnly>();
+  auto s1 = AddState(*fsm, "S1", {counter});
+  AddState(*fsm, "S2", {Act("b")});
+  AddTransition(*fsm, s1.get(), "FINISHED", "S2");
+  Host(fsm);
+  Take();
+  Frame();
+  EXPECT_EQ(fsm->ActiveStateName, "S1");
+  Frame();  // the second update finishes it; the late pass has no hook to run but checks
+  EXPECT_EQ(counter->updates, 2);
+  EXPECT_EQ(fsm->ActiveStateName, "S2");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.Enter", "b.LateUpdate"}));
+}
+
 TEST_F(FsmStateActionTest, OwnerDefaultTargetResolvesOwnerOrVariable) {
   auto fsm = NewFsm();
   auto host = Host(fsm, "Owner");

@@ -36,16 +36,25 @@ TEST_F(MachineLifecycleTest, HooksRunInOrderThroughInitEnableStartAndFrames) {
   EXPECT_EQ(fsm->ActiveStateName, "S1");  // enabled: the start state is set, not entered
   EXPECT_FALSE(fsm->ActiveStateEntered);
 
-  Frame();  // Start enters the start state, then Update and LateUpdate
-  EXPECT_EQ(Take(), (Journal{"a.Init", "a.Enter", "b.Init", "b.Enter",                //
-                             "a.Init", "a.Update", "b.Init", "b.Update",              //
-                             "a.Init", "a.LateUpdate", "b.Init", "b.LateUpdate"}));
+  // Start enters the start state, then Update and LateUpdate. The init hook runs again
+  // only when an action's links change: the awake pass left them current.
   Frame();
-  EXPECT_EQ(Take(), (Journal{"a.Init", "a.Update", "b.Init", "b.Update",  //
-                             "a.Init", "a.LateUpdate", "b.Init", "b.LateUpdate"}));
+  EXPECT_EQ(Take(), (Journal{"a.Enter", "b.Enter", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
   EXPECT_EQ(a->Owner, host->gameObject());
   EXPECT_EQ(a->Fsm, fsm.get());
   EXPECT_EQ(FsmCallStack::GetCount(), 0);
+
+  // A new owner changes every action's links: each gets its init hook before its next hook.
+  auto other = engine::GameObject::Create("Other");
+  auto otherHost = AddHost(other, NewFsm("spare"));
+  fsm->SetOwner(FsmHostRef(otherHost));
+  fsm->Update();
+  EXPECT_EQ(Take(), (Journal{"a.Init", "a.Update", "b.Init", "b.Update"}));
+  EXPECT_EQ(a->Owner, other);
+  fsm->Update();
+  EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update"}));
 }
 
 TEST_F(MachineLifecycleTest, PreprocessRunsOncePerMachineAwakeAtEveryInit) {

@@ -58,10 +58,10 @@ TEST_F(MachineTypesTest, RegisteredFieldsCoverTheClasses) {
       {"Ludomat.FsmOwnerRef", 0},
       {"Ludomat.FsmEventTarget", 0},
       {"Ludomat.FsmEventData", 24},  // the sending machine, state and action
-      {"Ludomat.FsmTransition", 0},
-      {"Ludomat.FsmStateAction", 16},  // State, Fsm
-      {"Ludomat.FsmState", 40},        // Fsm, FinishedActions, the built mark
-      {"Ludomat.Fsm", 140},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, two marks
+      {"Ludomat.FsmTransition", 24},  // the target state resolved last
+      {"Ludomat.FsmStateAction", 24},  // State, Fsm, the link stamp and the hook mask
+      {"Ludomat.FsmState", 64},        // Fsm, FinishedActions, the built mark, the visit, the hook mask
+      {"Ludomat.Fsm", 148},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, marks, the link stamp
       {"Ludomat.FsmHost", 16},  // the machine, which the host class registers
   };
   for (const auto& [name, unreflected] : types) {

@@ -154,9 +154,10 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmObject", {8}},        // the object type resolved from TypeName on first read
       {"Ludomat.FsmEnum", {48}},         // the enumeration value and type resolved on first read
       {"Ludomat.FsmArray", {24, false}},  // the object type and the boxed items built on first use
-      {"Ludomat.FsmStateAction", {16}},   // back-pointers to the state and the machine
-      {"Ludomat.FsmState", {40}},         // the machine back-pointer and the action passes' lists
-      {"Ludomat.Fsm", {140}},             // caches and back-pointers of the running machine
+      {"Ludomat.FsmTransition", {24}},    // the target state resolved last
+      {"Ludomat.FsmStateAction", {24}},   // back-pointers to the state and the machine, link stamp, hooks
+      {"Ludomat.FsmState", {64}},         // the machine back-pointer, the action passes' lists and marks
+      {"Ludomat.Fsm", {148}},             // caches and back-pointers of the running machine
       {"Ludomat.FsmHost", {16}},          // the host list link
       {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
       {"Ludomat.FsmAnimationCurve", {8}},  // the no-curve mark, which the stored forms do not keep

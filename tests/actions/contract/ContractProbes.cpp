@@ -3,6 +3,7 @@
 #include "actions/ActionLibrary.h"
 #include "core/Fsm.h"
 #include "core/FsmExecutionStack.h"
+#include "core/FsmState.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "tests/actions/support/EventRecorder.h"
@@ -40,27 +41,17 @@ void ContractProbe::ResetAll() {
   Journal().clear();
 }
 
-void ContractProbe::Init(FsmState* state) {
-  FsmStateAction::Init(state);
-  initBeforeHook_ = true;
-}
-
 void ContractProbe::OnPreprocess() {
-  initBeforeHook_ = false;
   if (preprocess && Fsm != nullptr) preprocess(*Fsm);
-}
-
-bool ContractProbe::Event(const std::shared_ptr<FsmEvent>&) {
-  initBeforeHook_ = false;
-  return false;
 }
 
 void ContractProbe::Note(const std::string& hook) {
   std::string line = (Fsm != nullptr ? Fsm->Name : std::string("?")) + ":" + hook;
   if (seen && Fsm != nullptr) line += " " + seen(*Fsm);
   if (FsmCallStack::GetExecutingFsm() != Fsm) line += " off stack";
-  if (!initBeforeHook_) line += " no init";
-  initBeforeHook_ = false;
+  const bool linked = State != nullptr && Fsm != nullptr && State->Fsm == Fsm && Fsm->GetActiveState() == State &&
+                      Owner.ptr() == Fsm->GetGameObject().ptr();
+  if (!linked) line += " stale links";
   Journal().push_back(line);
   if (onHook) onHook(*this);
 }

@@ -34,25 +34,19 @@ class ContractProbe final : public MessageHookNotes {
   // Extra work of every noted hook (switch state, finish).
   static inline std::function<void(ContractProbe&)> onHook;
   // "<machine>:<hook>[ <seen>]", then " off stack" when the probe's machine was not the
-  // executing one and " no init" when its init hook did not run right before.
+  // executing one and " stale links" when its state, machine or owner were not those of
+  // the pass (the init hook sets them whenever they change).
   static std::vector<std::string>& Journal();
   // The journal's lines so far; the journal is emptied.
   static std::vector<std::string> Take();
   static void ResetAll();
 
-  void Init(FsmState* state) override;
   void OnPreprocess() override;
-  bool Event(const std::shared_ptr<FsmEvent>& fsmEvent) override;
-  void OnEnter() override { initBeforeHook_ = false; }
-  void OnUpdate() override { initBeforeHook_ = false; }
-  void OnLateUpdate() override { initBeforeHook_ = false; }
-  void OnExit() override { initBeforeHook_ = false; }
   void OnFixedUpdate() override { Note("FixedUpdate"); }
   void OnGUI() override { Note("GUI"); }
 
  private:
   void Note(const std::string& hook) override;
-  bool initBeforeHook_ = false;
 };
 
 class RunProbe final : public FsmStateAction {

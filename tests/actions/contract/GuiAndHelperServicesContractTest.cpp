@@ -109,10 +109,11 @@ TEST_F(GuiServicesContractTest, SettingsLeftInTheComponentApplyAtItsNextPass) {
   engine::Input::QueueMouseMove(100, 200);
   Frames(1);
   // The machine has no GUI flag: the component runs its GUI hooks, with the machine on
-  // the execution stack and without their init hook, once per GUI event.
+  // the execution stack and without their init hook (their links are those of their
+  // activation), once per GUI event.
   const Lines calls = ContractProbe::Take();
   ASSERT_FALSE(calls.empty());
-  for (const auto& call : calls) EXPECT_EQ(call, "M:GUI applied no init");
+  for (const auto& call : calls) EXPECT_EQ(call, "M:GUI applied");
   EXPECT_EQ(LudomatGUI::GUIMatrix(), engine::Matrix4x4::identity());
   const auto& drawn = engine::GUIDrawList::LastFrame();
   ASSERT_EQ(drawn.size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(GuiServicesContractTest, AMachineWithTheGuiFlagGetsItsGuiFromItsForwardin
   ContractProbe::Take();
   Frames(1);
   // A layout and a repaint event, each once: the placed GUI component leaves it alone;
-  // the machine's GUI pass runs the init hook, with the machine on the execution stack.
+  // the machine's GUI pass runs with the machine on the execution stack and current links.
   EXPECT_EQ(ContractProbe::Take(), (Lines{"M:GUI", "M:GUI"}));
 }
 

@@ -181,8 +181,8 @@ class ContactContractTest : public MessageServicesContractTest,
                             public ::testing::WithParamInterface<ContactCase> {};
 
 // The flag an action sets (or the declared event) brings the message to the machine; the
-// data is stored before the hooks run, which run with the machine executing, each after
-// its init hook; the built-in event follows, and the data stays for later states.
+// data is stored before the hooks run, which run with the machine executing and the
+// actions' links current; the built-in event follows, and the data stays for later states.
 TEST_P(ContactContractTest, TheMessageReachesTheActionsWithItsDataStoredAndSendsTheBuiltInEvent) {
   const ContactCase& c = GetParam();
   if (c.setter != nullptr) ContractProbe::preprocess = [setter = c.setter](Fsm& fsm) { (fsm.*setter)(true); };
@@ -250,7 +250,7 @@ TEST_F(MessageServicesContractTest, FixedStepsAndApplicationMessagesReachTheMach
   Frames(2);
   const Lines steps = ContractProbe::Take();
   ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.front(), "M:FixedUpdate") << "on the stack, after the init hook";
+  EXPECT_EQ(steps.front(), "M:FixedUpdate") << "on the stack, with current links";
   engine::Player::SendApplicationPause(true);
   EXPECT_EQ(EventsOfM(), Lines{texts::kApplicationPause});
   HostOf("Body").setEnabled(false);
