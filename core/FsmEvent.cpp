@@ -147,8 +147,10 @@ void FsmEvent::AddGlobalEvents() {
 FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
   std::lock_guard guard(RegistryLock());
   EventPtr result;
+  // Equal names are equal bytes: a plain comparison stops at the first difference (an
+  // ordinal comparison scans a long name whole for every event).
   for (const EventPtr& event : EventList()) {
-    if (engine::rt::CompareOrdinal(event->name_, name) == 0) {
+    if (event->name_ == name) {
       result = event;
       break;
     }
@@ -162,7 +164,7 @@ FsmEvent::EventPtr FsmEvent::GetFsmEvent(const EventPtr& event) {
   if (!event) return nullptr;
   std::lock_guard guard(RegistryLock());
   for (const EventPtr& registered : EventList()) {
-    if (engine::rt::CompareOrdinal(registered->name_, event->name_) == 0) {
+    if (registered->name_ == event->name_) {
       return LudomatGlobals::IsPlaying() ? registered : Copy(*event);
     }
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,19 @@ const rt::Type& TypeOf(std::type_index cpp) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::vector<std::string>& FilesLoading() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+// Names the file for the rebuild's error lines while its objects load and wake.
+struct LoadingFile {
+  explicit LoadingFile(const std::string& name) { FilesLoading().push_back(name); }
+  ~LoadingFile() { FilesLoading().pop_back(); }
+  LoadingFile(const LoadingFile&) = delete;
+  LoadingFile& operator=(const LoadingFile&) = delete;
+};
 
 // The actions a state listed in one of the two forms, kept aside while the machine's
 // other fields are read by the generic rule.
@@ -107,12 +121,14 @@ class Staging final : public SceneRefResolver {
     if (asPrefab_ && objects_.empty()) reader_.Fail("objects", "a prefab needs a root object");
     if (asPrefab_ && !objects_.front().parent.is_null())
       reader_.Fail(objects_.front().path + ".parent", "the first object of a prefab is its root and has no parent");
-    for (auto& object : objects_) Parent(object);
+    Parent();
     for (auto& object : objects_)
       for (auto& component : object.components) ReadComponent(component);
     for (auto& object : objects_)
       for (auto& component : object.components)
         if (auto* host = dynamic_cast<LudomatFSM*>(component.component.get())) {
+          // The machine's actions may rebuild here, before the host knows its object.
+          const LoadingFile place(fileName_ + ": " + component.path);
           try {
             host->OnAfterDeserialize();
           } catch (const SceneJsonError&) {
@@ -261,14 +277,39 @@ class Staging final : public SceneRefResolver {
     object.components.push_back(std::move(staged));
   }
 
-  void Parent(StagedObject& object) {
-    if (object.parent.is_null()) return;
-    const std::int64_t id = object.parent.get<std::int64_t>();
-    auto parent = ResolveRef(id).as<engine::GameObject>();
-    if (!parent.isSet()) reader_.Fail(object.path + ".parent", "no game object has \"$id\" " + std::to_string(id));
-    for (engine::Transform* t = parent->transformPtr(); t != nullptr; t = t->parent().ptr())
-      if (t == object.gameObject->transformPtr()) reader_.Fail(object.path + ".parent", "the parents form a cycle");
-    object.gameObject->transformPtr()->SetParent(parent->transform(), false);
+  // Links every object to its parent after one check of the whole hierarchy: each
+  // object's chain is walked once, so a chain thousands deep loads in linear time.
+  void Parent() {
+    std::unordered_map<const engine::GameObject*, std::size_t> indexOf;
+    for (std::size_t i = 0; i < objects_.size(); ++i) indexOf[objects_[i].gameObject.ptr()] = i;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> parentOf(objects_.size(), kNone);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      const StagedObject& object = objects_[i];
+      if (object.parent.is_null()) continue;
+      const std::int64_t id = object.parent.get<std::int64_t>();
+      auto parent = ResolveRef(id).as<engine::GameObject>();
+      if (!parent.isSet()) reader_.Fail(object.path + ".parent", "no game object has \"$id\" " + std::to_string(id));
+      parentOf[i] = indexOf.at(parent.ptr());
+    }
+    // 0: not seen, 1: on the chain being walked, 2: leads to a root.
+    std::vector<std::uint8_t> mark(objects_.size(), 0);
+    std::vector<std::size_t> chain;
+    for (std::size_t start = 0; start < objects_.size(); ++start) {
+      chain.clear();
+      std::size_t at = start;
+      while (at != kNone && mark[at] == 0) {
+        mark[at] = 1;
+        chain.push_back(at);
+        at = parentOf[at];
+      }
+      if (at != kNone && mark[at] == 1) reader_.Fail(objects_[at].path + ".parent", "the parents form a cycle");
+      for (const std::size_t i : chain) mark[i] = 2;
+    }
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (parentOf[i] != kNone)
+        objects_[i].gameObject->transformPtr()->SetParentInCheckedHierarchy(
+            objects_[parentOf[i]].gameObject->transform(), false);
   }
 
   void ReadComponent(StagedComponent& staged) {
@@ -389,16 +430,23 @@ std::string& LastError() {
   return error;
 }
 
+
 }  // namespace
 
 std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_view text, const std::string& fileName,
                                                                  engine::Scene scene) {
+  const LoadingFile loading(fileName);
   Staging staging(fileName, scene.handle(), false);
-  staging.Build(text);
+  try {
+    staging.Build(text);
+  } catch (const engine::ResourceCycleError& e) {
+    throw SceneJsonError(EscapeControlCharacters(fileName + ": " + e.what()));
+  }
   return staging.Commit();
 }
 
 engine::Ref<FsmTemplate> SceneFile::LoadTemplateText(std::string_view text, const std::string& fileName) {
+  const LoadingFile loading(fileName);
   const SceneJsonReader reader(fileName);
   json root = reader.Parse(text);
   if (!root.is_object()) reader.Fail("", "an asset is a JSON object");
@@ -423,6 +471,7 @@ std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& 
 }
 
 engine::Ref<engine::GameObject> SceneFile::LoadPrefabText(std::string_view text, const std::string& fileName) {
+  const LoadingFile loading(fileName);
   Staging staging(fileName, 0, true);
   staging.Build(text);
   return staging.Commit().front();
@@ -514,7 +563,7 @@ void SceneFile::Save(engine::Scene scene, const std::string& path) {
 
 std::string SceneFile::ReadSceneName(const std::string& path) {
   try {
-    const json root = json::parse(ReadFile(path));
+    const json root = SceneJsonReader(path).Parse(ReadFile(path));
     if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
   } catch (const std::exception&) {
   }
@@ -522,6 +571,11 @@ std::string SceneFile::ReadSceneName(const std::string& path) {
 }
 
 const std::string& LastSceneLoadError() { return LastError(); }
+
+const std::string& FileBeingLoaded() {
+  static const std::string none;
+  return FilesLoading().empty() ? none : FilesLoading().back();
+}
 
 void InstallSceneFileLoader(std::function<std::string(const engine::SceneLoadRequest&)> pathFor) {
   engine::SceneManager::SetLoader([pathFor](const engine::SceneLoadRequest& request, engine::Scene scene) {

@@ -157,6 +157,11 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextOrder = 1;
   std::vector<RaycastHit> scratch;
 
+  // Colliders join and move without pairwise work: the broad phase finds overlapping
+  // pairs when the world computes them, not on every insertion (thousands of colliders
+  // on one object would otherwise pair each new one with all the others at load).
+  Impl() { broadphase.m_deferedcollide = true; }
+
   void Place(ColliderBody& body) {
     btTransform pose;
     pose.setOrigin(ToBt(body.shape.center));
