@@ -1,5 +1,6 @@
 #include "hosting/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -306,7 +307,21 @@ class Staging final : public SceneRefResolver {
       if (at != kNone && mark[at] == 1) reader_.Fail(objects_[at].path + ".parent", "the parents form a cycle");
       for (const std::size_t i : chain) mark[i] = 2;
     }
-    for (std::size_t i = 0; i < objects_.size(); ++i)
+    // Parents before children (siblings in file order): each object joins its parent
+    // while it has no children of its own, so no subtree is walked again.
+    std::vector<std::size_t> depth(objects_.size(), 0);
+    for (std::size_t start = 0; start < objects_.size(); ++start) {
+      if (depth[start] != 0) continue;
+      chain.clear();
+      std::size_t at = start;
+      for (; at != kNone && depth[at] == 0; at = parentOf[at]) chain.push_back(at);
+      std::size_t below = at == kNone ? 0 : depth[at];
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) depth[*it] = ++below;
+    }
+    std::vector<std::size_t> order(objects_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+    for (const std::size_t i : order)
       if (parentOf[i] != kNone)
         objects_[i].gameObject->transformPtr()->SetParentInCheckedHierarchy(
             objects_[parentOf[i]].gameObject->transform(), false);
@@ -489,9 +504,17 @@ class IdWriter final : public SceneRefWriter {
   }
 };
 
-void Collect(engine::Transform& transform, std::vector<engine::GameObject*>& out) {
-  out.push_back(transform.gameObject().ptr());
-  for (int i = 0; i < transform.childCount(); ++i) Collect(*transform.GetChild(i).ptr(), out);
+// The object, then each child's subtree in order: depth first, without recursion, so that
+// a hierarchy thousands deep writes out.
+void Collect(engine::Transform& root, std::vector<engine::GameObject*>& out) {
+  std::vector<engine::Transform*> pending{&root};
+  while (!pending.empty()) {
+    engine::Transform* transform = pending.back();
+    pending.pop_back();
+    out.push_back(transform->gameObject().ptr());
+    const auto& children = transform->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
 }
 
 }  // namespace

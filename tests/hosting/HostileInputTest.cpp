@@ -162,23 +162,39 @@ TEST_F(HostileInputTest, AnAssetNamingItselfIsALoadErrorNamingTheChain) {
   EXPECT_EQ(SceneFile::LoadText(PointerTo("a"), "good.json", scene).size(), 1u);
 }
 
-TEST_F(HostileInputTest, ADeepParentChainLoadsWithItsHierarchy) {
+TEST_F(HostileInputTest, ADeepParentChainLoadsWithItsHierarchyInEitherOrder) {
   constexpr int kDepth = 20000;
-  std::string text = R"({"$type": "Scene", "objects": [)";
-  for (int i = 1; i <= kDepth; ++i) {
-    if (i > 1) text += ",";
-    text += R"({"$id": )" + std::to_string(i) + R"(, "name": "n)" + std::to_string(i) + "\"";
-    if (i > 1) text += R"(, "parent": )" + std::to_string(i - 1);
-    text += "}";
+  const auto chain = [](bool childFirst) {
+    std::string text = R"({"$type": "Scene", "objects": [)";
+    for (int n = 1; n <= kDepth; ++n) {
+      const int i = childFirst ? kDepth + 1 - n : n;
+      if (n > 1) text += ",";
+      text += R"({"$id": )" + std::to_string(i) + R"(, "name": "n)" + std::to_string(i) + "\"";
+      if (i > 1) text += R"(, "parent": )" + std::to_string(i - 1);
+      text += "}";
+    }
+    return text + "]}";
+  };
+  for (const bool childFirst : {false, true}) {
+    SCOPED_TRACE(childFirst);
+    const auto objects = SceneFile::LoadText(chain(childFirst), "chain.json", engine::SceneManager::GetActiveScene());
+    ASSERT_EQ(objects.size(), static_cast<std::size_t>(kDepth));
+    const auto& leaf = childFirst ? objects.front() : objects.back();
+    EXPECT_EQ(leaf->name(), "n20000");
+    int depth = 0;
+    for (engine::Transform* t = leaf->transformPtr(); t != nullptr; t = t->parentPtr()) ++depth;
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_TRUE(leaf->activeInHierarchy());
   }
-  text += "]}";
-  const auto objects = SceneFile::LoadText(text, "chain.json", engine::SceneManager::GetActiveScene());
-  ASSERT_EQ(objects.size(), static_cast<std::size_t>(kDepth));
-  int depth = 0;
-  for (engine::Transform* t = objects.back()->transformPtr(); t != nullptr; t = t->parentPtr()) ++depth;
-  EXPECT_EQ(depth, kDepth);
-  EXPECT_TRUE(objects.back()->activeInHierarchy());
+  // Children keep the order of the file, wherever their parent is listed.
+  const auto family = SceneFile::LoadText(R"({"objects": [{"$id": 3, "name": "c", "parent": 1}, {"$id": 1, "name": "root"},
+    {"$id": 2, "name": "a", "parent": 1}, {"$id": 4, "name": "b", "parent": 1}]})", "family.json",
+                                          engine::SceneManager::GetActiveScene());
+  const engine::Transform& root = *family[1]->transformPtr();
+  ASSERT_EQ(root.childCount(), 3);
+  EXPECT_EQ(root.GetChild(0)->name() + root.GetChild(1)->name() + root.GetChild(2)->name(), "cab");
   // A cycle anywhere in a long chain is still found.
+  std::string text = chain(false);
   text.replace(text.find(R"("name": "n1")"), 12, R"("name": "n1", "parent": 20000)");
   EXPECT_TRUE(Has(LoadError(text), "the parents form a cycle"));
 }
