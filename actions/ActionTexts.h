@@ -27,4 +27,52 @@ inline constexpr std::string_view kMissingComponentOn = " on: ";
 inline constexpr std::string_view kSendEventToFsmNoReceiver = "No machine to receive the event on: ";
 inline constexpr std::string_view kSendEventToFsmMachine = " with the name: ";
 
+// --- event data, properties and target actions ----------------------------------------------
+// GetEventProperties before any SetEventProperties ran.
+inline constexpr std::string_view kNoEventProperties = "No event properties have been set.";
+// Engine-log lead of a failed GetEventProperties; the failure's description follows.
+inline constexpr std::string_view kGetEventPropertiesFailed = "Could not read the event properties: ";
+// GetLastEvent in a state that was entered without a transition.
+inline constexpr std::string_view kNoLastEvent = "START";
+
+// --- cross-machine variable actions --------------------------------------------------------
+// A set action whose object has no host component; the machine name follows.
+inline constexpr std::string_view kFsmVariableNoMachine = "Could not find a machine: ";
+// A variable the other machine lacks; its name follows.
+inline constexpr std::string_view kFsmVariableMissing = "Could not find a variable: ";
+// Array element kinds that differ: lead, first kind, connector, second kind, end.
+inline constexpr std::string_view kFsmArrayTypeLead = "The array element kinds differ: ";
+inline constexpr std::string_view kFsmArrayTypeAnd = " and ";
+inline constexpr std::string_view kFsmArrayTypeEnd = ".";
+// An array item read into a variable of another kind; the variable's name follows.
+inline constexpr std::string_view kFsmArrayItemType = "The array's element kind does not fit the variable: ";
+
+// --- conversion and string actions ----------------------------------------------------------
+// ConvertBoolToString: the default false and true texts.
+inline constexpr std::string_view kBoolFalseText = "False";
+inline constexpr std::string_view kBoolTrueText = "True";
+// ConvertSecondsToString: the default format (hours, minutes, seconds, hundredths) and the
+// format of the milliseconds part from which the two-digit fraction is cut.
+inline constexpr std::string_view kSecondsDefaultFormat = "{1:D2}:{2:D2}:{3:D2}.{10}";
+inline constexpr std::string_view kMillisecondsFormat = "D3";
+// Errors of texts the actions cannot work on; the offending value follows where there is one.
+inline constexpr std::string_view kSecondsNotATime = "The seconds cannot be shown as a time: ";
+inline constexpr std::string_view kTextNotAnInt = "The text is not a whole number that fits an int: ";
+inline constexpr std::string_view kSubstringOutside = "The part asked for lies outside the text: ";
+inline constexpr std::string_view kReplaceNothing = "There is no text to replace: the search text is empty.";
+inline constexpr std::string_view kBuildNoParts = "There are no parts to build a text from.";
+inline constexpr std::string_view kSplitNotStored = "The pieces of the text do not fit the array: ";
+
+// --- game-object actions --------------------------------------------------------------------
+// AddComponent: the type named no component that could be added; the type name follows.
+inline constexpr std::string_view kAddComponentFailed = "Can't add component of type: ";
+// DestroyComponent: the target has no component of the type; the type name follows.
+inline constexpr std::string_view kDestroyComponentMissing = "No component to destroy of type: ";
+// CreateEmptyObject: the name of a new object made without a template.
+inline constexpr std::string_view kEmptyObjectName = "GameObject";
+// SetTagsOnChildren: the namespace tried before a bare component name, and the engine-log
+// warning for a filter naming no type (the name follows).
+inline constexpr std::string_view kComponentNamespacePrefix = "UnityEngine.";
+inline constexpr std::string_view kSetTagsUnknownComponent = "Unknown component type to filter by: ";
+
 }  // namespace ludomat::texts

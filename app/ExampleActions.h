@@ -1,7 +1,8 @@
 #pragma once
-// Two small actions for the example scenes and the runner's end-to-end tests, until the
-// action library exists: Wait finishes after a time, Say writes a line to the engine log
-// and may send an event. They are examples, kept minimal on purpose.
+// Small actions for the example scenes and the runner's end-to-end tests, where the
+// action library has none yet: Wait finishes after a time, Say writes a line to the engine
+// log and may send an event, Add adds to an int and a float variable, KeyDown sends an
+// event on the frame a key goes down. They are examples, kept minimal on purpose.
 
 #include <memory>
 
@@ -42,7 +43,29 @@ class Say final : public FsmStateAction {
   void OnEnter() override;
 };
 
-// Registers Ludomat.Examples.Wait and Ludomat.Examples.Say in the registry's current module.
+// On entry adds `addInt` to `intVariable` and `addFloat` to `floatVariable` (each when
+// given), then finishes.
+class Add final : public FsmStateAction {
+ public:
+  Var<FsmInt> intVariable;
+  Var<FsmInt> addInt = 1;
+  Var<FsmFloat> floatVariable;
+  Var<FsmFloat> addFloat = 0.5f;
+
+  void OnEnter() override;
+};
+
+// Every frame: sends `sendEvent` when the key named `key` (a key code or key name, see
+// Input) went down in this frame.
+class KeyDown final : public FsmStateAction {
+ public:
+  Var<FsmString> key = std::string("space");
+  std::shared_ptr<FsmEvent> sendEvent;
+
+  void OnUpdate() override;
+};
+
+// Registers Ludomat.Examples.Wait Ludomat.Examples.Say, .Add and .KeyDown in the registry's current module.
 void RegisterExampleActions(engine::rt::TypeRegistry& reg);
 
 }  // namespace ludomat::examples

@@ -1,15 +1,20 @@
 // ludomat: runs a scene file. Loads the scene (objects, components, machines), runs it
 // for a number of frames on the simulated clock and prints the engine log as it goes;
-// with --trace also each machine's state changes per frame; with --screenshot the picture
-// of one frame's GUI repaint as a PNG file. The output is the same on every run.
+// with --trace also every state change as it happens; with --log the machine log; with
+// --watch variables as they change; --send sends events from outside and --input feeds
+// an input script; with --screenshot the picture of one frame's GUI repaint as a PNG
+// file. `ludomat actions` lists the action classes. The output is the same on every run.
 //
-//   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--save OUT]
-//                     [--screenshot FILE [--at N]]
+//   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
+//                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
+//                     [--save OUT] [--screenshot FILE [--at N]]
+//   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
 // Exit codes: 0 success, 1 the scene failed to load (or could not be saved, or the
-// screenshot could not be taken; with --frames 0 also any error logged while it loaded),
-// 2 bad arguments. On exit 1 standard error repeats the error.
+// screenshot could not be taken, or the input file is unreadable or invalid; with
+// --frames 0 also any error logged while it loaded), 2 bad arguments. On exit 1
+// standard error repeats the error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +22,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ActionReference.h"
+#include "app/InputFile.h"
+#include "app/OutsideSend.h"
+#include "app/RunObserver.h"
 #include "app/RunnerSetup.h"
+#include "app/VariableWatch.h"
+#include "core/FsmLog.h"
 #include "core/Fsm.h"
 #include "core/FsmHost.h"
 #include "core/FsmState.h"
@@ -42,24 +54,49 @@ constexpr const char* kVersion = "0.1.0";
 
 constexpr const char* kUsage =
     "Usage: ludomat run SCENE [options]\n"
+    "       ludomat actions [NAME | --markdown]\n"
     "       ludomat --help | --version\n"
     "\n"
     "Loads the scene file SCENE, runs it on the simulated clock and prints the engine log.\n"
+    "Frames count from 1; frame 0 is the scene's loading.\n"
     "\n"
     "Options:\n"
     "  --frames N       frames to run (default: until the application quits, at most 600);\n"
     "                   0 loads the scene and rebuilds its machines only (a data check)\n"
     "  --fps F          target frame rate (default 60)\n"
     "  --resources DIR  resources folder (default: \"resources\" beside the scene file)\n"
-    "  --trace          also print each machine's state changes, frame by frame\n"
+    "  --trace          print every state change as it happens, with its cause, and each\n"
+    "                   machine's start, stop, enable and disable:\n"
+    "                     [Trace] frame 30: Left/Pinger: Serve -> Hit (FINISHED)\n"
+    "  --log            switch the machine log on and print each entry as it is recorded\n"
+    "                   (events with their sender, transitions, state entries and exits,\n"
+    "                   the actions' messages, warnings and errors):\n"
+    "                     [Fsm] frame 30: Left/Pinger: Serve: EVENT: FINISHED (sent by ...)\n"
+    "  --watch NAME     print the variable NAME (of any machine, or global) at the start\n"
+    "                   and whenever it changed at the end of a frame; repeatable; \"all\"\n"
+    "                   watches every variable:\n"
+    "                     [Watch] frame 12: Tally/Tally: count = 3\n"
+    "  --send N:OBJECT[/MACHINE]:EVENT\n"
+    "                   at the start of frame N send EVENT by name to the machine MACHINE\n"
+    "                   on the object OBJECT (all its machines without /MACHINE), as\n"
+    "                   outside code through the host component; repeatable:\n"
+    "                     --send 5:Door:OPEN   --send 5:Door/Lock:UNLOCK\n"
+    "  --input FILE     feed the JSON input script FILE (keys, buttons, axes, the mouse,\n"
+    "                   touches; see docs/INPUT.md) to the engine's input, frame by frame\n"
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
     "  --screenshot F   write the GUI repaint of one frame to the file F as PNG\n"
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
-    "Exit codes: 0 success, 1 the scene failed to load or the screenshot could not be\n"
-    "taken (with --frames 0: or any error was logged while it loaded), 2 bad arguments.\n";
+    "ludomat actions lists every action class (full type name, category, description);\n"
+    "ludomat actions NAME shows one (full or class name) with its parameters in order:\n"
+    "scene-file key, kind, default, whether it can name a variable, tooltip;\n"
+    "ludomat actions --markdown prints the reference docs/ACTIONS.md.\n"
+    "\n"
+    "Exit codes: 0 success, 1 the scene failed to load, the screenshot could not be\n"
+    "taken or the input file is unreadable or invalid (with --frames 0: or any error was\n"
+    "logged while it loaded), 2 bad arguments.\n";
 
 struct Options {
   std::string scene;
@@ -69,6 +106,10 @@ struct Options {
   std::string resources;
   std::string save;
   bool trace = false;
+  bool log = false;
+  std::vector<std::string> watch;
+  std::vector<ludomat::app::OutsideSend> sends;
+  std::string input;
   std::string screenshot;
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
   int screenshotFrame = 0;
@@ -126,35 +167,34 @@ bool ParseInt(std::string_view text, int min, int max, int& out) {
   return true;
 }
 
-// Each machine's active state as last seen; prints the ones that changed.
-class StateTrace {
- public:
-  void Print(int frame) {
-    for (const auto& host : ludomat::FsmHost::FsmList()) {
-      if (!host) continue;
-      ludomat::Fsm* machine = host.ptr()->FsmPtr();
-      if (machine == nullptr) continue;
-      const std::string key = host.ptr()->gameObject()->name() + "/" + machine->Name;
-      ludomat::FsmState* state = machine->ActiveState.get();
-      const std::string now = state != nullptr ? state->Name : std::string("(none)");
-      auto [it, added] = last_.try_emplace(host.ptr(), now);
-      if (!added && it->second == now) continue;
-      const std::string before = added ? std::string("(start)") : it->second;
-      it->second = now;
-      std::printf("[Trace] frame %d: %s: %s -> %s\n", frame, key.c_str(), before.c_str(), now.c_str());
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  std::map<const void*, std::string> last_;
+// Installs the observer for the run and takes it away again, whatever way the run ends.
+struct ObserverScope {
+  explicit ObserverScope(ludomat::FsmObserver* observer) { ludomat::FsmObserver::Install(observer); }
+  ~ObserverScope() { ludomat::FsmObserver::Install(nullptr); }
+  ObserverScope(const ObserverScope&) = delete;
+  ObserverScope& operator=(const ObserverScope&) = delete;
 };
 
 int Run(const Options& options) {
+  std::optional<ludomat::app::InputFile> input;
+  if (!options.input.empty()) {
+    std::string error;
+    input = ludomat::app::InputFile::Load(options.input, error);
+    if (!input) {
+      std::fprintf(stderr, "ludomat: %s\n", error.c_str());
+      return 1;
+    }
+  }
   ludomat::app::SetUpRunner();
   engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
   engine::Debug::AddSink(ErrorWatchSink());
   engine::Application::setTargetFrameRate(options.fps);
+  // The host turns the log off when it wakes in the player; --log keeps it on.
+  if (options.log) ludomat::FsmLog::SetKeepLoggingOn(true);
+  ludomat::app::RunObserver observer(stdout, options.trace, options.log);
+  std::optional<ObserverScope> observing;
+  if (options.trace || options.log) observing.emplace(&observer);
+  if (input) input->QueueAll();
 
   std::string resources = options.resources;
   if (resources.empty()) {
@@ -189,13 +229,22 @@ int Run(const Options& options) {
     }
   }
 
-  StateTrace trace;
-  if (options.trace) trace.Print(0);
+  ludomat::app::VariableWatch watch(stdout, options.watch);
+  watch.Print(0);
+  for (const std::string& name : watch.NamesNeverSeen())
+    std::fprintf(stderr, "ludomat: warning: --watch %s: no machine of the scene and no global has a variable of that name\n",
+                 name.c_str());
   int ran = 0;
   for (int frame = 1; frame <= options.frames; ++frame) {
+    observer.SetFrame(frame);
+    for (const auto& send : options.sends) {
+      if (send.frame != frame || send.Send(stdout)) continue;
+      std::fprintf(stderr, "ludomat: warning: --send at frame %d: no enabled machine matches %s%s%s\n", frame,
+                   send.object.c_str(), send.machine.empty() ? "" : "/", send.machine.c_str());
+    }
     engine::Player::Step();
     ran = frame;
-    if (options.trace) trace.Print(frame);
+    watch.Print(frame);
     if (!options.screenshot.empty() && frame == options.screenshotFrame &&
         !TakeScreenshot(options.screenshot, frame)) {
       return 1;
@@ -216,6 +265,31 @@ int Run(const Options& options) {
   return 0;
 }
 
+// `ludomat actions [NAME | --markdown]`.
+int Actions(const std::vector<std::string_view>& args) {
+  if (args.size() > 2) return BadArguments("actions takes at most one name");
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  ludomat::app::SetUpRunner();
+  const auto actions = ludomat::app::ListActions();
+  int code = 0;
+  if (args.size() == 1) {
+    ludomat::app::PrintActionList(stdout, actions);
+  } else if (args[1] == "--markdown") {
+    std::fputs(ludomat::app::ActionsMarkdown(actions).c_str(), stdout);
+  } else if (!args[1].empty() && args[1].front() == '-') {
+    code = BadArguments("unknown option \"" + std::string(args[1]) + "\"");
+  } else {
+    std::string error;
+    if (const auto* action = ludomat::app::FindAction(actions, args[1], error)) ludomat::app::PrintAction(stdout, *action);
+    else code = BadArguments(error);
+  }
+  engine::Engine::Reset();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,6 +303,7 @@ int main(int argc, char** argv) {
     std::printf("ludomat %s\n", kVersion);
     return 0;
   }
+  if (args[0] == "actions") return Actions(args);
   if (args[0] != "run") return BadArguments("unknown command \"" + std::string(args[0]) + "\"");
   Options options;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -261,6 +336,20 @@ int main(int argc, char** argv) {
         return BadArguments("--at needs a frame number from 1");
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--log") {
+      options.log = true;
+    } else if (arg == "--watch") {
+      if (!value(v) || v.empty() || v.front() == '-') return BadArguments("--watch needs a variable name (or all)");
+      options.watch.emplace_back(v);
+    } else if (arg == "--send") {
+      if (!value(v)) return BadArguments("--send needs N:OBJECT[/MACHINE]:EVENT");
+      std::string error;
+      auto send = ludomat::app::OutsideSend::Parse(v, error);
+      if (!send) return BadArguments(error);
+      options.sends.push_back(std::move(*send));
+    } else if (arg == "--input") {
+      if (!value(v) || v.empty()) return BadArguments("--input needs a file");
+      options.input = std::string(v);
     } else if (!arg.empty() && arg.front() == '-') {
       return BadArguments("unknown option \"" + std::string(arg) + "\"");
     } else if (options.scene.empty()) {
@@ -273,6 +362,10 @@ int main(int argc, char** argv) {
   if (!options.resources.empty() && !std::filesystem::is_directory(options.resources))
     return BadArguments("--resources names no folder: " + options.resources);
   if (options.screenshotFrame != 0 && options.screenshot.empty()) return BadArguments("--at needs --screenshot");
+  for (const auto& send : options.sends)
+    if (send.frame > options.frames)
+      return BadArguments("--send names frame " + std::to_string(send.frame) + ", after the last one (--frames " +
+                          std::to_string(options.frames) + ")");
   if (options.screenshotFrame > options.frames)
     return BadArguments("--at names a frame after the last one (--frames " + std::to_string(options.frames) + ")");
   const int code = Run(options);

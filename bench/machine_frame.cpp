@@ -1,26 +1,79 @@
-// One frame of 1,000 machines with 10 every-frame no-op actions each (one Update and one
-// LateUpdate per machine), beside a bare vector of objects with virtual update hooks
-// doing the same calls. Reports the time per action hook and the heap allocations per
-// frame, which must be zero in steady state.
+// One frame of N machines (1,000 and 10,000) with 10 every-frame actions each, as the host
+// drives them (Update, then LateUpdate, per machine): each action's update hook adds one
+// to a counter, and it has no other hook, like the library's every-frame actions. Beside
+// it, the hand-written loop a game would have: per machine, a list of objects whose update
+// is a real virtual call the compiler cannot see through, doing the same increment.
+// Reports the time per update hook and per frame, the ratio to the baseline, and the heap
+// allocations per frame (zero in steady state).
 
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMachines.h"
+#include "bench/Ratio.h"
 
 namespace {
 
-constexpr int kMachines = 1000;
 constexpr int kActions = 10;
-constexpr double kHooksPerFrame = 2.0 * kMachines * kActions;
+
+// The kit's every-frame action: an update hook and nothing else.
+class Count final : public ludomat::FsmStateAction {
+ public:
+  long long calls = 0;
+  void OnUpdate() override { ++calls; }
+};
+
+// The baseline's objects: two classes, picked by an opaque value, so the call is virtual.
+struct Behaviour {
+  virtual ~Behaviour() = default;
+  virtual void Update() = 0;
+};
+struct CountBehaviour final : Behaviour {
+  long long calls = 0;
+  void Update() override { ++calls; }
+};
+struct OtherBehaviour final : Behaviour {
+  long long calls = 0;
+  void Update() override { calls += 2; }
+};
+
+[[gnu::noinline]] std::unique_ptr<Behaviour> MakeBehaviour(int kind) {
+  if (kind == 1) return std::make_unique<OtherBehaviour>();
+  return std::make_unique<CountBehaviour>();
+}
+
+struct HandMachine {
+  std::vector<Behaviour*> behaviours;
+};
+
+// The hand-written frame: every machine's objects, one virtual update each.
+double BaselineNanosPerFrame(int machineCount) {
+  std::vector<std::unique_ptr<Behaviour>> owned;
+  std::vector<HandMachine> machines(static_cast<std::size_t>(machineCount));
+  for (auto& machine : machines) {
+    for (int a = 0; a < kActions; ++a) {
+      owned.push_back(MakeBehaviour(bench::Opaque(0)));
+      machine.behaviours.push_back(owned.back().get());
+    }
+  }
+  return bench::NanosPerCall([&] {
+    for (HandMachine& machine : machines) {
+      for (Behaviour* behaviour : machine.behaviours) bench::Opaque(behaviour)->Update();
+    }
+    benchmark::ClobberMemory();
+  });
+}
 
 void BM_MachineFrame(benchmark::State& state) {
+  const int machineCount = static_cast<int>(state.range(0));
+  const double baseline = BaselineNanosPerFrame(machineCount);
   bench::CleanWorld();
   std::vector<std::shared_ptr<ludomat::Fsm>> machines;
   std::vector<engine::Ref<bench::Host>> hosts;
-  for (int i = 0; i < kMachines; ++i) {
+  for (int i = 0; i < machineCount; ++i) {
     auto fsm = bench::NewFsm("M" + std::to_string(i));
-    bench::AddState(*fsm, "Running", kActions);
+    auto running = bench::AddState(*fsm, "Running", 0);
+    for (int a = 0; a < kActions; ++a) running->Actions.push_back(std::make_shared<Count>());
     hosts.push_back(bench::Run(fsm, "O" + std::to_string(i)));
     machines.push_back(fsm);
   }
@@ -33,50 +86,21 @@ void BM_MachineFrame(benchmark::State& state) {
   frame();  // warm-up: the scratch lists reach their size
   long long allocations = 0;
   long long frames = 0;
+  bench::LoopTimer timer;
   for (auto _ : state) {
     allocations += bench::CountAllocations(frame);
     ++frames;
   }
-  state.counters["per_hook"] =
-      benchmark::Counter(kHooksPerFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const double kit = timer.Stop(state);
+  const double hooks = static_cast<double>(machineCount) * kActions;
+  bench::ReportRatio(state, kit / hooks, baseline / hooks);
+  state.counters["frame_ms"] = benchmark::Counter(kit / 1e6);
+  state.counters["baseline_frame_ms"] = benchmark::Counter(baseline / 1e6);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
   hosts.clear();
   machines.clear();
   bench::CleanWorld();
 }
-BENCHMARK(BM_MachineFrame)->Unit(benchmark::kMicrosecond);
-
-// The same number of objects and hook calls as plain C++.
-struct Behaviour {
-  virtual ~Behaviour() = default;
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-};
-struct NoOpBehaviour final : Behaviour {
-  int calls = 0;
-  void Update() override { ++calls; }
-  void LateUpdate() override { ++calls; }
-};
-
-void BM_BaselineVirtualFrame(benchmark::State& state) {
-  std::vector<std::unique_ptr<Behaviour>> objects;
-  for (int i = 0; i < kMachines * kActions; ++i) objects.push_back(std::make_unique<NoOpBehaviour>());
-  long long allocations = 0;
-  long long frames = 0;
-  for (auto _ : state) {
-    allocations += bench::CountAllocations([&] {
-      for (int m = 0; m < kMachines; ++m) {
-        for (int a = 0; a < kActions; ++a) objects[static_cast<std::size_t>(m * kActions + a)]->Update();
-        for (int a = 0; a < kActions; ++a) objects[static_cast<std::size_t>(m * kActions + a)]->LateUpdate();
-      }
-    });
-    benchmark::ClobberMemory();
-    ++frames;
-  }
-  state.counters["per_hook"] =
-      benchmark::Counter(kHooksPerFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
-}
-BENCHMARK(BM_BaselineVirtualFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineFrame)->ArgName("machines")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

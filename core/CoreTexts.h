@@ -102,6 +102,8 @@ inline constexpr const char* kNoFsmLabel = "[no machine]";
 // Loop guard: lead-in, the limit, tail.
 inline constexpr const char* kLoopGuardLeadIn = "Loop guard: a state was entered more than ";
 inline constexpr const char* kLoopGuardTail = " times in one switch pass; the host was disabled.";
+inline constexpr const char* kLoopGuardNestingLeadIn = "Loop guard: machines switched each other at once more than ";
+inline constexpr const char* kLoopGuardNestingTail = " passes deep; the host was disabled.";
 // Execution stack imbalance after a machine step; the difference follows.
 inline constexpr const char* kStackDepthError = "Execution stack out of balance after a machine step by ";
 // Data-update notice: lead-in, the machine's label, tail.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <span>
 
 #include "core/DelayedEvent.h"
@@ -13,6 +14,7 @@
 #include "core/FsmHost.h"
 #include "core/FsmLabels.h"
 #include "core/FsmLog.h"
+#include "core/FsmObserver.h"
 #include "core/FsmOwnerRef.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -37,6 +39,9 @@ namespace ludomat {
 std::shared_ptr<FsmEventData> Fsm::EventData = std::make_shared<FsmEventData>();
 
 namespace {
+
+// Switch passes running inside one another, over all machines.
+int nestedSwitchPasses = 0;
 
 // The subscription key of a machine's scene-loaded handler.
 engine::SubscriberKey SceneLoadedKey(const Fsm* fsm) { return engine::SubscriberKey::Tagged(fsm, 1); }
@@ -249,6 +254,7 @@ void Fsm::InitData() {
 }
 
 void Fsm::OnEnable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Enabled(*this);
   Finished = false;
   if (HandleLevelLoaded) {
     auto& loaded = engine::SceneManager::sceneLoaded();
@@ -265,6 +271,7 @@ void Fsm::OnEnable() {
 }
 
 void Fsm::Start() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Started(*this);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStart(GetActiveState());
   Finished = false;
   Started = true;
@@ -352,6 +359,7 @@ void Fsm::LateUpdate() {
 }
 
 void Fsm::OnDisable() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Disabled(*this);
   Stop();
   if (sceneLoadedSubscribed_) {
     engine::SceneManager::sceneLoaded().Remove(SceneLoadedKey(this));
@@ -360,14 +368,38 @@ void Fsm::OnDisable() {
 }
 
 void Fsm::Stop() {
+  if (FsmObserver* observer = FsmObserver::Current()) observer->Stopped(*this);
   if (RestartOnEnable) StopAndReset();
   Finished = true;
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogStop();
 }
 
+// Marks a switch pass (or a stop) of the machine as running, for the nesting bound and
+// for switches its own hooks ask for meanwhile.
+class Fsm::SwitchPass {
+ public:
+  explicit SwitchPass(Fsm& fsm) : fsm_(fsm) {
+    ++fsm_.switchDepth_;
+    ++nestedSwitchPasses;
+  }
+  ~SwitchPass() {
+    --fsm_.switchDepth_;
+    --nestedSwitchPasses;
+  }
+  SwitchPass(const SwitchPass&) = delete;
+  SwitchPass& operator=(const SwitchPass&) = delete;
+
+ private:
+  Fsm& fsm_;
+};
+
 void Fsm::StopAndReset() {
   FsmCallStack::Scope executing(this);
-  if (GetActiveState() != nullptr && ActiveStateEntered) ExitState(ActiveState);
+  if (GetActiveState() != nullptr && ActiveStateEntered) {
+    // A switch an exit hook asks for is dropped with the stop.
+    SwitchPass stopping(*this);
+    ExitState(ActiveState);
+  }
   SetActiveState(nullptr);
   HasEnteredState = false;
   LastTransition.reset();
@@ -404,9 +436,51 @@ void Fsm::GotoPreviousState() {
 
 void Fsm::SwitchState(const std::shared_ptr<FsmState>& toState) {
   if (!toState) return;
-  // Held: the argument may be one of this machine's own state fields.
-  std::shared_ptr<FsmState> target = toState;
-  if (GetActiveState() != nullptr && ActiveStateEntered) ExitState(ActiveState);
+  // The machine's own hooks ask while it is switching: the running pass takes it next, so
+  // a chain of direct switches is a loop, not a recursion.
+  if (switchDepth_ > 0 && FsmCallStack::GetExecutingFsm() == this) {
+    SwitchToState = toState;
+    return;
+  }
+  RunSwitchPass(toState);
+}
+
+void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
+  if (!target) target = SwitchToState;
+  if (!target) return;
+  if (nestedSwitchPasses >= MaxNestedSwitchPasses) {
+    SwitchToState.reset();
+    TripLoopGuard(texts::kLoopGuardNestingLeadIn + engine::rt::FormatInt32(MaxNestedSwitchPasses) +
+                  texts::kLoopGuardNestingTail);
+    return;
+  }
+  {
+    // The enter and exit hooks run with this machine executing, so what they send is
+    // this machine's own and what they switch waits for this loop.
+    std::optional<FsmCallStack::Scope> executing;
+    if (FsmCallStack::GetExecutingFsm() != this) executing.emplace(this);
+    SwitchPass pass(*this);
+    while (target) {
+      if (HitBreakpoint) break;
+      SwitchOnce(std::move(target));
+      // A machine stopped by a hook (or by the loop guard) takes no further switch.
+      if (Finished) {
+        SwitchToState.reset();
+        break;
+      }
+      target = SwitchToState;
+    }
+  }
+  if (switchDepth_ == 0) ResetLoopCounts();
+}
+
+void Fsm::SwitchOnce(std::shared_ptr<FsmState> target) {
+  if (GetActiveState() != nullptr && ActiveStateEntered) {
+    const FsmState* pendingBefore = SwitchToState.get();
+    ExitState(ActiveState);
+    // A switch an exit hook asked for replaces this one: entering the target clears it.
+    if (SwitchToState && SwitchToState.get() != pendingBefore) target = SwitchToState;
+  }
   SetActiveState(target);
   bool doBreak = false;
   if (BreakpointsEnabled && EnableBreakpoints && target->IsBreakpoint) doBreak = true;
@@ -420,21 +494,12 @@ void Fsm::SwitchState(const std::shared_ptr<FsmState>& toState) {
 }
 
 void Fsm::UpdateStateChanges() {
-  // A switch requested while this machine is already applying switches (an event sent
-  // back to it from a state it is entering) is left to the running pass: it picks the
-  // request up as soon as the current entry returns. Applying it here would enter the
-  // new state in the middle of the old one's enter pass and nest one pass per switch,
-  // so two machines switching each other would grow the stack until the loop guard.
-  if (applyingSwitches_) return;
-  applyingSwitches_ = true;
-  struct Done {
-    Fsm& fsm;
-    ~Done() { fsm.applyingSwitches_ = false; }
-  } done{*this};
-  while (SwitchToState) {
-    if (HitBreakpoint) break;
-    SwitchState(SwitchToState);
-  }
+  if (SwitchToState && Finished) SwitchToState.reset();
+  if (SwitchToState) RunSwitchPass(nullptr);
+  else if (switchDepth_ == 0) ResetLoopCounts();
+}
+
+void Fsm::ResetLoopCounts() {
   for (const auto& state : States)
     if (state) state->ResetLoopCount();
 }
@@ -447,6 +512,7 @@ void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
   ActiveStateEntered = true;
   SwitchToState.reset();
   if (!state) return;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->StateEntered(*this, *state);
   if (FsmLog::LoggingEnabled()) GetMyLog()->LogEnterState(state.get());
   const int limit = GetMaxLoopCount();
   if (state->LoopCount < limit) {
@@ -454,10 +520,14 @@ void Fsm::EnterState(const std::shared_ptr<FsmState>& toState) {
     state->OnEnter();
     return;
   }
-  // The loop guard trips: disabling the host stops the machine at once. The error is
-  // recorded whatever the logging switch says.
+  TripLoopGuard(texts::kLoopGuardLeadIn + engine::rt::FormatInt32(limit) + texts::kLoopGuardTail);
+}
+
+void Fsm::TripLoopGuard(const std::string& message) {
+  // Disabling the host stops the machine at once. The error is recorded whatever the
+  // logging switch says.
   if (FsmHost* host = GetFsmComponent()) host->setEnabled(false);
-  GetMyLog()->LogError(texts::kLoopGuardLeadIn + engine::rt::FormatInt32(limit) + texts::kLoopGuardTail);
+  GetMyLog()->LogError(message);
 }
 
 void Fsm::ExitState(const std::shared_ptr<FsmState>& state) {
@@ -705,8 +775,12 @@ void Fsm::Continue() {
   HitBreakpoint = false;
   IsErrorBreak = false;
   IsBreak = false;
-  // A machine without an active state (no start state) has nothing to enter.
-  if (GetActiveState() != nullptr) EnterState(ActiveState);
+  // A machine without an active state (no start state) has nothing to enter. What its
+  // enter hooks switch waits for the end of the step.
+  if (GetActiveState() != nullptr) {
+    SwitchPass entering(*this);
+    EnterState(ActiveState);
+  }
 }
 
 // ---- host chain -----------------------------------------------------------------------
@@ -1000,11 +1074,10 @@ void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmE
   FsmCallStack::Scope executing(this);
   FsmState* state = GetActiveState();
   state->Fsm = this;
+  // Consumed, or the machine left the state during the hooks: no transition.
   if (state->OnEvent(fsmEvent)) return;
   if (TryTransitions(GlobalTransitions, fsmEvent, true, sender)) return;
-  // The state may have changed under a hook; its own transitions are those of the state
-  // active now.
-  if (FsmState* active = GetActiveState()) TryTransitions(active->Transitions, fsmEvent, false, sender);
+  TryTransitions(state->Transitions, fsmEvent, false, sender);
 }
 
 bool Fsm::TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,
@@ -1035,6 +1108,7 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
   }
   if (toState == nullptr) return false;
   LastTransition = transition;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->TransitionTaken(*this, *transition);
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;
   // An event this machine sent itself waits for its next switch step; one from another

@@ -8,11 +8,17 @@
 // Switch timing: a switch caused by an event that the machine sent itself is applied at
 // the machine's next switch step (the end of the update step, message handler or delayed
 // event that is running); a switch caused by an event from another machine, or from
-// outside any machine, is applied at once, inside the send (or, while the receiving
-// machine is itself applying switches, by that running pass as soon as the current entry
-// returns). The sender is the machine that was executing when the event was sent; it
-// travels with the event through the dispatch, so nested sends made while the event is
-// processed do not change the timing.
+// outside any machine, is applied at once, inside the send, also while the receiving
+// machine is itself in the middle of a switch or a state entry. The sender is the machine
+// that was executing when the event was sent; it travels with the event through the
+// dispatch, so nested sends made while the event is processed do not change the timing.
+// An event takes at most one transition per machine and send: a hook that makes the
+// machine leave its state during the event pass ends the event's processing there.
+//
+// Chains of switches never overflow the stack. A machine's own chain (enter hooks that
+// send it events or switch it directly) is a loop of the running switch pass; machines
+// that switch each other at once nest, and a switch pass that would nest deeper than
+// MaxNestedSwitchPasses trips the loop guard on its machine instead.
 
 #include <array>
 #include <cstdint>
@@ -243,10 +249,18 @@ class Fsm : public engine::rt::Object {
   void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
   // ---- state switching ----
+  // Switch passes that may run inside one another (machines switching each other at once
+  // inside their sends); the next one trips the loop guard. Fits the stack with room.
+  static constexpr int MaxNestedSwitchPasses = 64;
+
   void SetState(std::string_view stateName);
   void GotoPreviousState();
+  // Exit, set, enter, then every switch the hooks asked for. Asked for by this machine's
+  // own hooks while it is switching, the switch is taken by the running pass as soon as
+  // the current entry or exit returns.
   void SwitchState(const std::shared_ptr<FsmState>& toState);
-  // Applies pending switches, then clears every state's loop count.
+  // Applies pending switches, then clears every state's loop count (once the outermost
+  // pass of this machine ends). A stopped machine drops its pending switch.
   void UpdateStateChanges();
   void EnterState(const std::shared_ptr<FsmState>& toState);
   void ExitState(const std::shared_ptr<FsmState>& state);
@@ -419,8 +433,8 @@ class Fsm : public engine::rt::Object {
   // reports one. Nothing is stored and no event is sent.
   void OnAnimatorMove();
   void OnAnimatorIK(int layerIndex);
-  // The active state's GUI pass: no execution stack, no switch step (a switch a GUI hook
-  // asks for waits for the machine's next switch step).
+  // The active state's GUI pass, with the machine executing; no switch step (a switch a
+  // GUI hook asks for waits for the machine's next switch step).
   void OnGUI();
   // The host's gizmo message: the kit's icon at the owner (while LudomatFSM::DrawGizmos
   // is on), then the edit state's action gizmos (the editor alone sets EditState).
@@ -445,8 +459,16 @@ class Fsm : public engine::rt::Object {
   friend class ludomat::DelayedEvent;
   friend class FsmState;
 
+  class SwitchPass;
+
   void UpdateDelayedEvents();
   void UpdateState(FsmState* state);
+  // Switches to `target` (none: the pending switch) and on while switches are pending.
+  void RunSwitchPass(std::shared_ptr<FsmState> target);
+  void SwitchOnce(std::shared_ptr<FsmState> target);
+  void ResetLoopCounts();
+  // Disables the host and records the error, whatever the logging switch says.
+  void TripLoopGuard(const std::string& message);
   void DepthCheck(int depthBefore) const;
   void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent);
   void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender);
@@ -468,8 +490,8 @@ class Fsm : public engine::rt::Object {
   mutable engine::Ref<engine::GameObject> ownerGameObject_;
   mutable FsmHost* ownerHostCache_ = nullptr;
   bool sceneLoadedSubscribed_ = false;
-  // UpdateStateChanges is running.
-  bool applyingSwitches_ = false;
+  // Switch passes (and stops) of this machine that are running.
+  int switchDepth_ = 0;
 };
 
 }  // namespace ludomat

@@ -101,6 +101,9 @@ class FsmArray final : public NamedVariable {
   // the object type); none for Unknown and Array.
   const engine::rt::Type* RealType() const;
 
+  // No items; the element kind and object type stay.
+  void SetEmptyValue() override { Resize(0); }
+
   ludomat::VariableType VariableType() const override { return ludomat::VariableType::Array; }
   ludomat::VariableType TypeConstraint() const override { return elementType_; }
   // The object array itself (none when never built), unchanged.

@@ -56,6 +56,11 @@ class FsmEnum final : public NamedVariable {
   void setRawValue(const engine::rt::Box& value) override;
   bool TestTypeConstraint(ludomat::VariableType type, const engine::rt::Type* objectType = nullptr) const override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  // The member numbered 0 of its type.
+  void SetEmptyValue() override {
+    IntValue = 0;
+    value_ = {};
+  }
   // The member's name, or the number when no member has it.
   std::string ToString() const override;
 

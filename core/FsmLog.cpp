@@ -9,6 +9,7 @@
 #include "core/FsmExecutionStack.h"
 #include "core/FsmHost.h"
 #include "core/FsmLabels.h"
+#include "core/FsmObserver.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
 #include "core/FsmTime.h"
@@ -30,6 +31,7 @@ struct FsmLog::Shared {
   bool loggingEnabled = true;
   bool mirrorToEngineLog = false;
   bool enableDebugFlow = false;
+  bool keepLoggingOn = false;
 };
 
 // ---- FsmLogEntryList --------------------------------------------------------------------
@@ -147,7 +149,12 @@ FsmLog::Shared& FsmLog::Statics() {
 
 const std::vector<std::shared_ptr<FsmLog>>& FsmLog::Logs() { return Statics().logs; }
 bool FsmLog::LoggingEnabled() { return Statics().loggingEnabled; }
-void FsmLog::SetLoggingEnabled(bool value) { Statics().loggingEnabled = value; }
+void FsmLog::SetLoggingEnabled(bool value) { Statics().loggingEnabled = value || Statics().keepLoggingOn; }
+bool FsmLog::KeepLoggingOn() { return Statics().keepLoggingOn; }
+void FsmLog::SetKeepLoggingOn(bool value) {
+  Statics().keepLoggingOn = value;
+  if (value) Statics().loggingEnabled = true;
+}
 bool FsmLog::MirrorToEngineLog() { return Statics().mirrorToEngineLog; }
 void FsmLog::SetMirrorToEngineLog(bool value) { Statics().mirrorToEngineLog = value; }
 bool FsmLog::EnableDebugFlow() { return Statics().enableDebugFlow; }
@@ -187,6 +194,7 @@ void FsmLog::ResetStatics() {
   s.loggingEnabled = !engine::Application::isEditor();
   s.mirrorToEngineLog = false;
   s.enableDebugFlow = false;
+  s.keepLoggingOn = false;
 }
 
 // ---- entries ----------------------------------------------------------------------------
@@ -209,7 +217,9 @@ void FsmLog::AddEntry(FsmLogEntry* entry, bool sendToEngineLog) {
   entry->log_ = std::static_pointer_cast<FsmLog>(shared_from_this());
   entry->Time = FsmClock::RealtimeSinceStartup();
   entry->FrameCount = engine::Time::frameCount();
+  NoteContactObject(entry);
   if (!discarded_) entries_.push_back(entry);
+  if (FsmObserver* observer = FsmObserver::Current()) observer->EntryAdded(*entry);
   switch (entry->LogType) {
     case FsmLogType::Error: engine::Debug::LogError(FormatEngineLogText(entry->Text())); break;
     case FsmLogType::Warning: engine::Debug::LogWarning(FormatEngineLogText(entry->Text())); break;
@@ -217,6 +227,25 @@ void FsmLog::AddEntry(FsmLogEntry* entry, bool sendToEngineLog) {
     default:
       if (Statics().mirrorToEngineLog || sendToEngineLog) engine::Debug::Log(FormatEngineLogText(entry->Text()));
       break;
+  }
+}
+
+void FsmLog::NoteContactObject(FsmLogEntry* entry) const {
+  // Contact events name the other object of the machine's last contact of that family.
+  const FsmEvent* e = entry->Event.get();
+  if (e == nullptr || fsm_ == nullptr || !e->IsSystemEvent()) return;
+  if (IsCollisionEvent(e)) {
+    entry->GameObject = fsm_->GetCollisionGO();
+    entry->GameObjectName = fsm_->CollisionName;
+  } else if (IsTriggerEvent(e)) {
+    entry->GameObject = fsm_->GetTriggerGO();
+    entry->GameObjectName = fsm_->TriggerName;
+  } else if (IsCollision2DEvent(e)) {
+    entry->GameObject = fsm_->GetCollision2dGO();
+    entry->GameObjectName = fsm_->Collision2dName;
+  } else if (IsTrigger2DEvent(e)) {
+    entry->GameObject = fsm_->GetTrigger2dGO();
+    entry->GameObjectName = fsm_->Trigger2dName;
   }
 }
 

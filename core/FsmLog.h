@@ -75,6 +75,10 @@ class FsmLog final : public engine::rt::Object {
   // Recording switch: starts on outside the editor, off inside it.
   static bool LoggingEnabled();
   static void SetLoggingEnabled(bool value);
+  // Holds recording on for the whole run (a tool that shows the log): switches it on, and
+  // while set SetLoggingEnabled(false) leaves it on.
+  static bool KeepLoggingOn();
+  static void SetKeepLoggingOn(bool value);
   // Also echo entries of the other kinds (not transitions) to the engine log.
   static bool MirrorToEngineLog();
   static void SetMirrorToEngineLog(bool value);
@@ -125,6 +129,8 @@ class FsmLog final : public engine::rt::Object {
   FsmLogEntry* NewEntry(FsmLogType kind);
   void AddEntry(FsmLogEntry* entry, bool sendToEngineLog);
   void TakeSnapshots(FsmLogEntry* entry, FsmState* state) const;
+  // Contact events: the other object and its name as the machine recorded them.
+  void NoteContactObject(FsmLogEntry* entry) const;
 
   // The ring, the registry and the switches, set up the first time the class is used.
   struct Shared;

@@ -177,6 +177,9 @@ void Fsm::OnAnimatorIK(int layerIndex) {
 void Fsm::OnGUI() {
   if (GetActiveState() == nullptr) return;
   const std::shared_ptr<FsmState> state = ActiveState;
+  // Executing like every other hook, so what a GUI hook sends this machine is its own:
+  // pending until the machine's next switch step.
+  FsmCallStack::Scope executing(this);
   state->OnGUI();
 }
 

@@ -46,6 +46,8 @@ class FsmObject : public NamedVariable {
   void setRawValue(const engine::rt::Box& value) override;
   bool TestTypeConstraint(ludomat::VariableType type, const engine::rt::Type* objectType = nullptr) const override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  // No object; the object type stays.
+  void SetEmptyValue() override { Value = {}; }
   // The none text for no object or a destroyed one, else the object's own text.
   std::string ToString() const override;
 

@@ -32,6 +32,7 @@ FsmState::~FsmState() {
 void FsmState::OnEnter() {
   const int before = LoopCount++;
   if (before >= MaxLoopCountReached) MaxLoopCountReached = LoopCount;
+  ++visit_;
   Active = true;
   Finished = false;
   FinishedActions.clear();
@@ -42,6 +43,7 @@ void FsmState::OnEnter() {
 }
 
 bool FsmState::ActivateActions(int startIndex) {
+  const std::uint32_t visit = visit_;
   for (int i = startIndex; i < static_cast<int>(GetActions().size()); ++i) {
     ActiveActionIndex = i;
     // Held for the hooks: one of them may rebuild or replace the list.
@@ -55,6 +57,9 @@ bool FsmState::ActivateActions(int startIndex) {
       action->Init(this);
       action->Entered = true;
       action->OnEnter();
+      // Left during the hook (a direct switch, a stop, another machine's reply): the
+      // later actions belong to a visit that is over.
+      if (!VisitIsCurrent(visit)) return false;
       ludomat::Fsm* fsm = GetFsm();
       if (fsm != nullptr && fsm->SwitchToState) return false;
       if (!action->Finished && IsSequence) return false;
@@ -67,34 +72,38 @@ bool FsmState::ActivateActions(int startIndex) {
 }
 
 template <class Hook>
-void FsmState::RunActiveActions(Hook hook) {
-  // The count is read again at every step: a hook may switch the machine and clear or
-  // refill the list. The action list keeps each action alive through its hooks.
+bool FsmState::RunActiveActions(Hook hook) {
+  // The count is read again at every step: a hook may finish actions or send events. The
+  // action list keeps each action alive through its hooks.
+  // A state that is not active (set but not entered after a break) runs no hooks.
+  if (!Active) return true;
+  const std::uint32_t visit = visit_;
   for (std::size_t i = 0; i < ActiveActions.size(); ++i) {
     FsmStateAction* action = ActiveActions[i].get();
     action->Init(this);
     hook(*action);
+    if (!VisitIsCurrent(visit)) return false;
   }
+  return true;
 }
 
 void FsmState::OnUpdate() {
   if (Finished) return;
   StateTime += engine::Time::deltaTime();
-  RunActiveActions([](FsmStateAction& action) { action.OnUpdate(); });
-  CheckAllActionsFinished();
+  if (RunActiveActions([](FsmStateAction& action) { action.OnUpdate(); })) CheckAllActionsFinished();
 }
 
 void FsmState::OnFixedUpdate() {
-  RunActiveActions([](FsmStateAction& action) { action.OnFixedUpdate(); });
-  CheckAllActionsFinished();
+  if (RunActiveActions([](FsmStateAction& action) { action.OnFixedUpdate(); })) CheckAllActionsFinished();
 }
 
 void FsmState::OnLateUpdate() {
-  RunActiveActions([](FsmStateAction& action) { action.OnLateUpdate(); });
-  CheckAllActionsFinished();
+  if (RunActiveActions([](FsmStateAction& action) { action.OnLateUpdate(); })) CheckAllActionsFinished();
 }
 
 void FsmState::OnExit() {
+  // Ends the visit first: a pass of the visit that is running stops after its hook.
+  ++visit_;
   Active = false;
   Finished = false;
   for (std::size_t i = 0; i < GetActions().size(); ++i) {
@@ -108,20 +117,21 @@ void FsmState::OnExit() {
 
 bool FsmState::OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent) {
   bool lastAnswer = false;
-  // Every active action sees the event; only the last one's answer counts.
-  RunActiveActions([&](FsmStateAction& action) { lastAnswer = action.Event(fsmEvent); });
+  // Every active action sees the event; only the last one's answer counts. A hook that
+  // made the machine leave the state has used the event up: no transition is tried.
+  if (!RunActiveActions([&](FsmStateAction& action) { lastAnswer = action.Event(fsmEvent); })) return true;
   ludomat::Fsm* fsm = GetFsm();
   return (fsm != nullptr && fsm->SwitchToState) || lastAnswer;
 }
 
 void FsmState::OnGUI() {
-  RunActiveActions([](FsmStateAction& action) { action.OnGUI(); });
-  RemoveFinishedActions();
+  if (RunActiveActions([](FsmStateAction& action) { action.OnGUI(); })) RemoveFinishedActions();
 }
 
 template <class Hook>
 bool FsmState::RunMessagePass(Hook hook) {
-  RunActiveActions(hook);
+  // Left during a hook: the machine switched, so the built-in event is not sent either.
+  if (!RunActiveActions(hook)) return true;
   RemoveFinishedActions();
   ludomat::Fsm* fsm = GetFsm();
   return fsm != nullptr && fsm->SwitchToState != nullptr;

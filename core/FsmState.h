@@ -8,6 +8,12 @@
 // Passes over the active actions are index loops that read the count again on each step:
 // a hook may send an event that switches the machine inside the pass and clears or
 // refills the lists.
+//
+// An action gets hooks only while its state is the machine's active state: every pass
+// over the state's actions (activation, the frame, event, GUI and message passes, the
+// all-finished check) stops as soon as the visit it started in has ended, because a hook
+// made the machine leave the state (and maybe enter it again) during the pass. Only the
+// exit pass serves actions of a state that is no longer active.
 
 #include <cstdint>
 #include <memory>
@@ -100,6 +106,11 @@ class FsmState : public engine::rt::Object {
   static inline StoreVersionFn StoreVersionProbe = nullptr;
 
   // ---- passes ----
+  // Counts the state's entries and exits: a pass started in one visit stops when the
+  // number changes. VisitIsCurrent is true while the state is active in that visit.
+  std::uint32_t Visit() const noexcept { return visit_; }
+  bool VisitIsCurrent(std::uint32_t visit) const noexcept { return Active && visit_ == visit; }
+
   void OnEnter();
   // Activates actions from `startIndex`; true when it reached the end of the list.
   bool ActivateActions(int startIndex);
@@ -107,14 +118,15 @@ class FsmState : public engine::rt::Object {
   void OnFixedUpdate();
   void OnLateUpdate();
   void OnExit();
-  // The state's event pass: true when the event is consumed (a switch is pending, or the
-  // last active action claimed it).
+  // The state's event pass: true when the event is consumed (a switch is pending, the
+  // last active action claimed it, or a hook made the machine leave the state).
   bool OnEvent(const std::shared_ptr<FsmEvent>& fsmEvent);
   // The GUI pass of the active actions (each after its init hook); no switch test.
   void OnGUI();
   // The message passes of the forwarded engine messages: each active action's init hook,
   // then its message hook; then the finished actions leave the active list (no FINISHED
-  // here). True when the machine has a switch pending, from this pass or from before.
+  // here). True when the machine has a switch pending, from this pass or from before, or
+  // a hook made it leave the state.
   bool OnCollisionEnter(const std::shared_ptr<engine::Collision>& collisionInfo);
   bool OnCollisionStay(const std::shared_ptr<engine::Collision>& collisionInfo);
   bool OnCollisionExit(const std::shared_ptr<engine::Collision>& collisionInfo);
@@ -172,13 +184,16 @@ class FsmState : public engine::rt::Object {
   void ResetLoopCount() noexcept { LoopCount = 0; }
 
  private:
+  // Runs the hook over the active actions while the visit lasts; false when it ended
+  // during the pass. A state that is not active runs no hook.
   template <class Hook>
-  void RunActiveActions(Hook hook);
+  bool RunActiveActions(Hook hook);
   template <class Hook>
   bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;
 
   bool actionsBuilt_ = false;
+  std::uint32_t visit_ = 0;
 };
 
 }  // namespace ludomat

@@ -37,9 +37,14 @@ void FsmClock::DebugPrint() {
 std::string FsmClock::FormatTime(float seconds) {
   // Ticks of 100 ns, multiplied in single precision as the runtime does, then taken as
   // a time of day after midnight.
+  // A time no calendar date-time can hold has a defined text too: not a number and
+  // negative times read as midnight, times past the last date-time as its time of day.
+  constexpr std::int64_t kMaxTicks = 3155378975999999999LL;  // the last tick of year 9999
   const float scaled = seconds * 10000000.0f;
-  std::int64_t ticks = static_cast<std::int64_t>(scaled);
-  if (ticks < 0) ticks = 0;
+  std::int64_t ticks = 0;
+  if (!(scaled > 0.0f)) ticks = 0;
+  else if (scaled >= static_cast<float>(kMaxTicks)) ticks = kMaxTicks;
+  else ticks = static_cast<std::int64_t>(scaled);
   constexpr std::int64_t kTicksPerDay = 864000000000LL;
   ticks %= kTicksPerDay;
   const auto hours = static_cast<int>(ticks / 36000000000LL);

@@ -66,6 +66,15 @@ class NamedVariable : public engine::rt::Object {
   virtual void SafeAssign(const engine::rt::Box& value);
   // A new variable of the same class with the same name, flags and value.
   virtual std::shared_ptr<NamedVariable> Clone() const;
+  // The kind's empty value: the value a new variable of the class holds (0, false, the
+  // empty text, zero vectors, no object, no items). The base has no value to clear.
+  virtual void SetEmptyValue() {}
+  // A parameter that uses a variable but names none reads as its kind's empty value,
+  // whatever value was stored with it: the loaders of action parameters call this on
+  // every variable they hand to an action.
+  void EmptyIfNone() {
+    if (IsNone()) SetEmptyValue();
+  }
 
   // The name, or the none text when the name is empty.
   std::string ToString() const override;

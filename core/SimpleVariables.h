@@ -53,6 +53,7 @@ class FsmFloat final : public NamedVariable {
   void setRawValue(const engine::rt::Box& value) override;
   void SafeAssign(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = 0.0f; }
   std::string ToString() const override;
 };
 
@@ -71,6 +72,7 @@ class FsmInt final : public NamedVariable {
   void setRawValue(const engine::rt::Box& value) override;
   void SafeAssign(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = 0; }
   std::string ToString() const override;
 };
 
@@ -88,6 +90,7 @@ class FsmBool final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = false; }
   std::string ToString() const override;
 };
 
@@ -118,6 +121,7 @@ class FsmString final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = std::string(); }
   std::string ToString() const override;
 };
 
@@ -135,6 +139,7 @@ class FsmVector2 final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = engine::Vector2(); }
   std::string ToString() const override;
 };
 
@@ -152,6 +157,7 @@ class FsmVector3 final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = engine::Vector3(); }
   std::string ToString() const override;
 };
 
@@ -170,6 +176,7 @@ class FsmColor final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = engine::Color(0.0f, 0.0f, 0.0f, 1.0f); }
   std::string ToString() const override;
 };
 
@@ -187,6 +194,7 @@ class FsmRect final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = engine::Rect(); }
   std::string ToString() const override;
 };
 
@@ -206,6 +214,7 @@ class FsmQuaternion final : public NamedVariable {
   engine::rt::Box RawValue() const override;
   void setRawValue(const engine::rt::Box& value) override;
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = engine::Quaternion(); }
   std::string ToString() const override;
 };
 
@@ -225,6 +234,7 @@ class FsmGameObject final : public NamedVariable {
   void setRawValue(const engine::rt::Box& value) override;
   void SafeAssign(const engine::rt::Box& value) override { setRawValue(value); }
   std::shared_ptr<NamedVariable> Clone() const override;
+  void SetEmptyValue() override { Value = {}; }
   // The none text for no object or a destroyed one, else the object's name.
   std::string ToString() const override;
 };

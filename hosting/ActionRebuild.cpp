@@ -81,8 +81,8 @@ std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::st
   context.KeepStore = true;
   const std::string shortName = placeholder->ActionName;
   ActionRebuild::LogError(context, std::string(texts::kMissingActionLead) + shortName + std::string(tail));
-  LogLoadError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) +
-                          std::string(texts::kStateSeparator) + shortName + std::string(tail));
+  LogLoadError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) + shortName +
+                          std::string(tail));
   return placeholder;
 }
 
@@ -177,12 +177,14 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   const bool hashMatches = hashKnown && store.LayoutHashes[static_cast<std::size_t>(i)] ==
                                             ActionParamData::GetActionTypeHashCode(*type);
   if (!consistent) {
+    // The stored values cannot be placed: the action keeps its defaults, and the store is
+    // never rewritten with them, so the state's data is not lost.
     ActionParamData::ResaveNeeded = true;
-    if (hashMatches) {
-      // The class is unchanged but its stored values cannot be placed: say so.
+    context.KeepStore = true;
+    // (Lists of unequal codes under a changed class are reported below.)
+    if (hashMatches || (store.ParamCodes.size() == params && hasFirst))
       LogLoadError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
-                              std::string(texts::kStateSeparator) + StripNamespace(name));
-    }
+                              StripNamespace(name));
   }
 
   StoredValueReader reader(store, context.Machine);
@@ -196,8 +198,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
         // The action starts over from its defaults; the store keeps what it has.
         LogError(context, texts::kParamsNotRecovered);
         LogLoadError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
-                                std::string(texts::kStateSeparator) + StripNamespace(name) +
-                                std::string(texts::kFieldLoadText) + error.what());
+                                StripNamespace(name) + std::string(texts::kFieldLoadText) + error.what());
         context.KeepStore = true;
         try {
           if (auto fresh = NewAction(*type)) {
@@ -212,8 +213,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
     } else {
       LogError(context, texts::kParamsNotRecovered);
       LogLoadError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
-                              std::string(texts::kStateSeparator) + StripNamespace(name) +
-                              std::string(texts::kParamsNotRecoveredTail));
+                              StripNamespace(name) + std::string(texts::kParamsNotRecoveredTail));
     }
     consistent = false;
   }

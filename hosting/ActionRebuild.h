@@ -47,8 +47,9 @@ struct ActionParamContext {
   std::int32_t ActionIndex = 0;
   // The field being loaded (a name held by the type registry).
   std::string_view ParameterName;
-  // Set when the store must not be rewritten from this rebuild: it holds a placeholder or
-  // an action whose stored values could not be recovered, and rewriting would lose them.
+  // Set when the store must not be rewritten from this rebuild: it holds a placeholder, an
+  // action whose stored values could not be recovered, or per-parameter lists that do not
+  // agree, and rewriting would lose them.
   bool KeepStore = false;
 };
 

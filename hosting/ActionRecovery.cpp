@@ -172,7 +172,9 @@ bool Recovery::TryRecoverParam(const rt::FieldInfo& field, std::int32_t i) {
     field.SetValue(target_, rt::Box(std::static_pointer_cast<rt::Object>(std::make_shared<FsmEnum>("", enumType, value))));
     return true;
   }
-  if (to == P::PlainArray) return RecoverArray(field, i);
+  // A field that became an array takes only a stored array: any other entry's position
+  // points into another kind's list, and the field is left to its default.
+  if (to == P::PlainArray) return from == P::PlainArray && RecoverArray(field, i);
   std::shared_ptr<rt::Object> converted = ActionRecovery::ConvertStoredParam(reader_, from, to, i);
   if (converted == nullptr) return false;
   std::string_view text;

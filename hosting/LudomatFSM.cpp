@@ -234,13 +234,13 @@ void RegisterLudomatFSMType(engine::rt::TypeRegistry& reg) {
       .field("eventHandlerComponentsAdded", &LudomatFSM::eventHandlerComponentsAdded)
       .field("cachedGUITexture", &LudomatFSM::cachedGUITexture).nonPublic()
       .field("cachedGUIText", &LudomatFSM::cachedGUIText).nonPublic();
+  RegisterLudomatProxyTypes(reg);
 }
 
 namespace {
 void RegisterKitModuleWithHost(engine::rt::TypeRegistry& reg) {
   RegisterKitModule(reg);
   RegisterLudomatFSMType(reg);
-  RegisterLudomatProxyTypes(reg);
 }
 }  // namespace
 

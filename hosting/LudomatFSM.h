@@ -49,7 +49,9 @@ class LudomatFSM : public FsmHost {
   // keeps the current machine's name, debug-flow, breakpoint and state-label settings,
   // and its variables shown in the inspector take the values of the current machine's
   // same-named variables. The template is not changed. A template without a machine
-  // writes an engine error and the component keeps its own machine.
+  // writes an engine error and the component keeps its own machine. Either way the
+  // component keeps its template: a component without a machine of its own gets a fresh
+  // one here, not through Reset, which would clear the template.
   void InitTemplate();
   // fsmTemplate := the template (or none); the machine is reset keeping its name, takes a
   // copy of the template machine's variables, and is initialised again.
@@ -156,9 +158,14 @@ class LudomatFSM : public FsmHost {
  private:
   friend void RegisterLudomatFSMType(engine::rt::TypeRegistry& reg);
   void SendBuiltIn(const std::shared_ptr<FsmEvent>& fsmEvent);
+  // A fresh machine for a component that has none, as Reset makes one, but without
+  // clearing the template the component runs.
+  void NewMachineKeepingTemplate();
 };
 
-// Registers Ludomat.LudomatFSM in the registry's current module (the kit's).
+// Registers Ludomat.LudomatFSM in the registry's current module (the kit's), with the
+// forwarding components it adds: wherever the host exists, scenes can hold, save and load
+// them too.
 void RegisterLudomatFSMType(engine::rt::TypeRegistry& reg);
 // InstallKitModules with the host component registered in the kit module as well.
 void InstallKitModulesWithHost();

@@ -12,6 +12,11 @@
 #include "hosting/LudomatFSM.h"
 
 namespace ludomat {
+void LudomatFSM::NewMachineKeepingTemplate() {
+  if (fsm) return;
+  fsm = std::make_shared<ludomat::Fsm>();
+  fsm->Reset(engine::RefTo<FsmHost>(this));
+}
 
 void LudomatFSM::InitTemplate() {
   const ludomat::FsmTemplate* asset = fsmTemplate.exists() ? fsmTemplate.ptr() : nullptr;
@@ -19,11 +24,11 @@ void LudomatFSM::InitTemplate() {
     // Nothing to copy: the component goes on with its own machine.
     if (asset != nullptr)
       engine::Debug::LogError(std::string(texts::kHostTemplateWithoutMachine) + asset->name(), RefTo(this));
-    InitFsm();
+    NewMachineKeepingTemplate();
     return;
   }
   // A component added at run time has no machine yet: its settings are a new machine's.
-  InitFsm();
+  NewMachineKeepingTemplate();
   const std::string name = fsm->Name;
   const bool enableDebugFlow = fsm->EnableDebugFlow;
   const bool enableBreakpoints = fsm->EnableBreakpoints;

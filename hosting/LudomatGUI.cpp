@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Fsm.h"
+#include "core/FsmExecutionStack.h"
 #include "core/FsmHost.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
@@ -230,8 +231,12 @@ void LudomatGUI::CallOnGUI(Fsm* fsm) {
   if (fsm == nullptr) return;
   FsmState* state = fsm->GetActiveState();
   if (state == nullptr) return;
+  // The machine executes, so what a hook sends it waits for its next switch step; a hook
+  // that makes it leave the state ends the pass.
+  FsmCallStack::Scope executing(fsm);
+  const std::uint32_t visit = state->Visit();
   const auto& actions = state->GetActions();
-  for (std::size_t i = 0; i < actions.size(); ++i) {
+  for (std::size_t i = 0; i < actions.size() && state->Visit() == visit && fsm->GetActiveState() == state; ++i) {
     const std::shared_ptr<FsmStateAction> action = actions[i];
     if (action && action->Active) action->OnGUI();
   }

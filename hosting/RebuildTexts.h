@@ -36,7 +36,6 @@ inline constexpr std::string_view kActionRenamedTo = " is now ";
 inline constexpr std::string_view kMissingActionLead = "Missing action: ";
 inline constexpr std::string_view kMissingActionTail = " (the action class is not found or is not an action)";
 inline constexpr std::string_view kActionCreateFailed = " (the action class cannot be created: ";
-inline constexpr std::string_view kStateSeparator = " : ";
 // The class changed and its stored parameters could not be matched with its fields.
 inline constexpr std::string_view kParamsNotRecovered = "Stored parameters could not be recovered after the action class changed.";
 inline constexpr std::string_view kParamsNotRecoveredLead = "Action parameters lost: ";

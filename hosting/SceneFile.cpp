@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TagManager.h"
 #include "engine/scene/Transform.h"
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
@@ -111,6 +112,10 @@ class Staging final : public SceneRefResolver {
       } else if (key == "name") {
         if (!it->is_string()) reader_.Fail("name", "expected a string");
         name_ = it->get<std::string>();
+      } else if (key == "tags") {
+        ReadTags(*it);
+      } else if (key == "layers") {
+        ReadLayers(*it);
       } else if (key != "objects") {
         reader_.Fail("", "unknown key " + Quote(key) + " in the scene");
       }
@@ -165,6 +170,37 @@ class Staging final : public SceneRefResolver {
   const std::string& name() const { return name_; }
 
  private:
+  // "tags": the tags the file's objects may carry beyond the engine's built-in ones,
+  // added to the project's tags (all checked before any is added).
+  void ReadTags(const json& tags) {
+    if (!tags.is_array()) reader_.Fail("tags", "expected an array of tag names");
+    for (std::size_t i = 0; i < tags.size(); ++i)
+      if (!tags[i].is_string() || tags[i].get<std::string>().empty())
+        reader_.Fail("tags[" + std::to_string(i) + "]", "expected a non-empty string");
+    for (const auto& tag : tags) engine::TagManager::AddTag(tag.get<std::string>());
+  }
+
+  // "layers": names of the user layers, {"8": "Enemies", ...}: numbers 8 to 31.
+  void ReadLayers(const json& layers) {
+    if (!layers.is_object()) reader_.Fail("layers", "expected an object of layer names by layer number");
+    std::vector<std::pair<int, std::string>> names;
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+      const std::string path = "layers." + it.key();
+      int layer = -1;
+      try {
+        std::size_t used = 0;
+        layer = std::stoi(it.key(), &used);
+        if (used != it.key().size()) layer = -1;
+      } catch (const std::exception&) {
+        layer = -1;
+      }
+      if (layer < 8 || layer > 31) reader_.Fail(path, "a user layer is numbered 8 to 31");
+      if (!it->is_string() || it->get<std::string>().empty()) reader_.Fail(path, "expected a non-empty string");
+      names.emplace_back(layer, it->get<std::string>());
+    }
+    for (const auto& [layer, name] : names) engine::TagManager::SetLayerName(layer, name);
+  }
+
   std::int64_t ReadId(const json& value, const std::string& path) {
     if (!value.is_number_integer()) reader_.Fail(path, "\"$id\" must be an integer");
     const std::int64_t id = value.get<std::int64_t>();
@@ -575,7 +611,17 @@ json SceneFile::Write(engine::Scene scene) {
     entry["components"] = std::move(components);
     out.push_back(std::move(entry));
   }
-  return json{{"$type", "Scene"}, {"name", scene.name()}, {"objects", std::move(out)}};
+  json result{{"$type", "Scene"}, {"name", scene.name()}};
+  // The project's own tags and user layers, so that the written file loads anywhere.
+  const auto& tags = engine::TagManager::tags();
+  if (tags.size() > engine::TagManager::kBuiltInTagCount)
+    result["tags"] = std::vector<std::string>(tags.begin() + engine::TagManager::kBuiltInTagCount, tags.end());
+  json layers = json::object();
+  for (int layer = 8; layer < 32; ++layer)
+    if (std::string name = engine::TagManager::LayerToName(layer); !name.empty()) layers[std::to_string(layer)] = name;
+  if (!layers.empty()) result["layers"] = std::move(layers);
+  result["objects"] = std::move(out);
+  return result;
 }
 
 void SceneFile::Save(engine::Scene scene, const std::string& path) {

@@ -69,7 +69,15 @@ rt::Box BoxOf(std::shared_ptr<T> object) {
 // stays out.
 template <class V, class Getter>
 void Resolve(Var<V>& variable, const Fsm* fsm, Getter get) {
-  if (variable != nullptr && !variable->Name.empty()) variable = (NeedVariables(fsm).*get)(variable->Name);
+  if (variable == nullptr) return;
+  if (!variable->Name.empty()) variable = (NeedVariables(fsm).*get)(variable->Name);
+  else variable->EmptyIfNone();
+}
+
+// A loaded variable that uses a variable but names none reads as its kind's empty value.
+void EmptyIfNone(const rt::Box& value) {
+  if (value.Kind() != rt::BoxKind::Object) return;
+  if (auto* variable = dynamic_cast<NamedVariable*>(value.AsObject().get())) variable->EmptyIfNone();
 }
 
 #define LUDOMAT_RESOLVE(record, member, getter) Resolve((record).member, fsm, &FsmVariableSet::getter)
@@ -184,14 +192,18 @@ void StoredValueReader::CheckCount(std::int64_t count) const {
 
 void StoredValueReader::LoadActionField(rt::Box& target, const rt::FieldInfo& field, std::int32_t index) {
   rt::Box value;
-  if (Read(field.FieldType(), index, Target::Field, value)) field.SetValue(target, value);
+  if (!Read(field.FieldType(), index, Target::Field, value)) return;
+  EmptyIfNone(value);
+  field.SetValue(target, value);
 }
 
 void StoredValueReader::LoadArrayElement(rt::Array& array, const rt::Type& elementType, std::int32_t element,
                                          std::int32_t index) {
   if (element < 0 || element >= array.Length() || index < 0 || index >= store_.GetParamCount()) return;
   rt::Box value;
-  if (Read(elementType, index, Target::Element, value)) array.SetValue(value, element);
+  if (!Read(elementType, index, Target::Element, value)) return;
+  EmptyIfNone(value);
+  array.SetValue(value, element);
 }
 
 bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target, rt::Box& out) {
@@ -288,6 +300,8 @@ bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target
           entry = std::make_shared<FsmOwnerRef>();
         } else if (entry->OwnerOption != 0) {
           Resolve(entry->GameObject, fsm, &FsmVariableSet::GetFsmGameObject);
+        } else if (entry->GameObject != nullptr) {
+          entry->GameObject->EmptyIfNone();
         }
         out = BoxOf(entry);
         return true;
@@ -332,6 +346,8 @@ bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target
         std::shared_ptr<FsmVariable> entry = ActionParamData::At(s.AnyVars, p, "AnyVars");
         if (entry == nullptr) entry = std::make_shared<FsmVariable>();
         else if (!entry->VariableName.empty()) entry->setNamedVar(NeedVariables(fsm).FindVariable(entry->VariableName));
+        // A holder naming none holds its kind's empty value.
+        else if (entry->IsNone() && entry->Type() != VariableType::Unknown) entry->SetValue(rt::Box());
         out = BoxOf(entry);
         return true;
       }
@@ -429,8 +445,12 @@ bool StoredValueReader::ReadGeneral(const rt::Type& type, std::int32_t i, Target
     } leave{depth_};
     for (std::int32_t round = 0; round < count; ++round) {
       ++s.ParamCursor;
-      const std::string& name = ActionParamData::At(s.ParamNames, s.ParamCursor, "ParamNames");
-      if (const rt::FieldInfo* g = classType->GetField(name, rt::kPublicInstance)) LoadActionField(instance, *g, s.ParamCursor);
+      const std::int32_t entry = s.ParamCursor;
+      const std::string& name = ActionParamData::At(s.ParamNames, entry, "ParamNames");
+      if (const rt::FieldInfo* g = classType->GetField(name, rt::kPublicInstance)) LoadActionField(instance, *g, entry);
+      // The sub-field's nested entries are passed over whether it was read or not (its
+      // name may match no field any more), so the next sub-field reads its own entry.
+      s.ParamCursor = EntryEnd(s, entry, s.GetParamCount()) - 1;
     }
     out = instance;
     return true;

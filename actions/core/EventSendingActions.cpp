@@ -32,6 +32,11 @@ std::shared_ptr<FsmEvent> TransitionEvent(const FsmState& state, int index) {
   return transition ? transition->FsmEvent : nullptr;
 }
 
+// The registered event of that name (made when missing); none for an empty name.
+std::shared_ptr<FsmEvent> NamedEventOrNone(const std::string& name) {
+  return name.empty() ? nullptr : FsmEvent::GetFsmEvent(name);
+}
+
 }  // namespace
 
 // ---- SendEvent -------------------------------------------------------------------------------
@@ -75,12 +80,12 @@ void SendEventByName::OnEnter() {
   delayed_.Forget();
   const float seconds = DelayedSend::Seconds(delay);
   const std::string name = TextOf(eventName);
-  if (DelayedSend::SendsNow(seconds) || name.empty()) {
-    // An empty name sends nothing, at once or later.
+  if (DelayedSend::SendsNow(seconds)) {
     Fsm->Event(target, name);
     EveryFrame::FinishUnless(*this, everyFrame);
   } else {
-    delayed_.Keep(Fsm->DelayedEvent(target, FsmEvent::GetFsmEvent(name), seconds));
+    // An empty name sends nothing, yet the action still waits for its delay.
+    delayed_.Keep(Fsm->DelayedEvent(target, NamedEventOrNone(name), seconds));
   }
 }
 
@@ -123,13 +128,14 @@ void SendEventToFsm::OnEnter() {
   const float seconds = DelayedSend::Seconds(delay);
   if (!receiver) {
     Finish();
-  } else if (DelayedSend::SendsNow(seconds) || name.empty()) {
+  } else if (DelayedSend::SendsNow(seconds)) {
     receiver->Event(name);
     Finish();
   } else {
     // The receiving machine owns the delayed event: it counts down in that machine's
-    // update and goes to that machine's current event target.
-    delayed_.Keep(receiver->DelayedEvent(FsmEvent::GetFsmEvent(name), seconds));
+    // update and goes to that machine's current event target. An empty name sends
+    // nothing when it falls due; the action finishes then all the same.
+    delayed_.Keep(receiver->DelayedEvent(NamedEventOrNone(name), seconds));
   }
 }
 

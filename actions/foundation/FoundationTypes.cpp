@@ -2,12 +2,14 @@
 
 #include "actions/ActionLibrary.h"
 #include "actions/foundation/CachedComponentAction.h"
+#include "actions/foundation/EaseFsmAction.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
 void RegisterFoundationTypes(engine::rt::TypeRegistry& reg) {
   RegisterCachedComponentActionTypes(reg);
+  RegisterEaseFsmActionTypes(reg);
 }
 
 }  // namespace ludomat::actions

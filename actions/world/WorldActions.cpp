@@ -1,10 +1,15 @@
 // The world folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/world/GameObjectActions.h"
+#include "actions/world/TransformActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
-void RegisterWorldActions(engine::rt::TypeRegistry& /*reg*/) {}
+void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
+  RegisterGameObjectActions(reg);
+  RegisterTransformActions(reg);
+}
 
 }  // namespace ludomat::actions

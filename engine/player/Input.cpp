@@ -517,6 +517,20 @@ float Input::GetAxis(std::string_view axisName) {
   return GetAxisRaw(axisName);
 }
 
+std::optional<KeyCode> Input::ButtonKey(std::string_view buttonName) {
+  for (const auto& b : kButtons)
+    if (b.name == buttonName) return b.a;
+  return std::nullopt;
+}
+
+bool Input::AxisKeys(std::string_view axisName, KeyCode& negative, KeyCode& positive) {
+  if (axisName != "Horizontal" && axisName != "Vertical") return false;
+  const ButtonDef& axis = FindButton(axisName);
+  negative = axis.a;
+  positive = axis.b;
+  return true;
+}
+
 bool Input::GetButton(std::string_view buttonName) {
   Sync();
   return AnyOf(S().held, FindButton(buttonName));

@@ -173,6 +173,12 @@ class Input {
   static bool GetButtonDown(std::string_view buttonName);
   static bool GetButtonUp(std::string_view buttonName);
   static void ResetInputAxes();
+  // The key that presses a virtual button (its first one: "Jump" -> Space, "Fire1" ->
+  // LeftControl); none for an unknown name. Input scripts press buttons through it.
+  static std::optional<KeyCode> ButtonKey(std::string_view buttonName);
+  // The keys that drive a key axis ("Horizontal": LeftArrow, RightArrow; "Vertical":
+  // DownArrow, UpArrow); false for any other name (the mouse axes follow the mouse).
+  static bool AxisKeys(std::string_view axisName, KeyCode& negative, KeyCode& positive);
 
   // ---- touch and device ----
   static int touchCount();

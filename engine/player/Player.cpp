@@ -12,6 +12,7 @@
 #include "engine/player/Debug.h"
 #include "engine/player/MouseEvents.h"
 #include "engine/player/Time.h"
+#include "engine/render/RendererVisibility.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -248,6 +249,8 @@ void Player::Step() {
   CoroutineScheduler::RunUpdate();
   RunHooks(PlayerPhase::Animation);
   DispatchLive(true, [](MonoBehaviour& b) { b.LateUpdate(); });
+  // Where the engine renders: the cameras cull the renderers, OnBecameVisible/Invisible.
+  Call(nullptr, [] { RendererVisibility::Update(); });
 
   const bool guiHooked = std::any_of(s.hooks.begin(), s.hooks.end(),
                                      [](const Hook& h) { return h.phase == PlayerPhase::Gui && h.run; });

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -8,6 +9,36 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+std::vector<Camera*>& Camera::Registry() noexcept {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+Camera::Camera() { Registry().push_back(this); }
+
+Camera::Camera(const Camera& other)
+    : Behaviour(other),
+      fieldOfView_(other.fieldOfView_),
+      orthographic_(other.orthographic_),
+      orthographicSize_(other.orthographicSize_),
+      near_(other.near_),
+      far_(other.far_),
+      rect_(other.rect_),
+      aspect_(other.aspect_),
+      depth_(other.depth_),
+      background_(other.background_),
+      clearFlags_(other.clearFlags_),
+      cullingMask_(other.cullingMask_),
+      customProjection_(other.customProjection_),
+      projection_(other.projection_) {
+  Registry().push_back(this);
+}
+
+Camera::~Camera() {
+  auto& cameras = Registry();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
 
 Ref<Camera> Camera::main() {
   for (auto& c : Object::FindObjectsOfType<Camera>())

@@ -13,6 +13,11 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 
+namespace engine::rt {
+class TypeRegistry;
+void RegisterEngineRenderTypes(TypeRegistry& reg);
+}  // namespace engine::rt
+
 namespace engine {
 
 // The engine's values.
@@ -20,8 +25,9 @@ enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Color = 2, Depth
 
 class Camera : public Behaviour {
  public:
-  Camera() = default;
-  Camera(const Camera& other) = default;
+  Camera();
+  Camera(const Camera& other);
+  ~Camera() override;
 
   // The first enabled camera on an active object tagged "MainCamera"; unset when none.
   static Ref<Camera> main();
@@ -77,7 +83,15 @@ class Camera : public Behaviour {
 
   std::shared_ptr<Object> CloneInstance() const override { return std::make_shared<Camera>(*this); }
 
+  // ---- engine internals ----
+  // Every camera that exists, in creation order.
+  static const std::vector<Camera*>& All() noexcept { return Registry(); }
+
  private:
+  // Its settings are the scene file's fields.
+  friend void rt::RegisterEngineRenderTypes(rt::TypeRegistry& reg);
+  static std::vector<Camera*>& Registry() noexcept;
+
   float fieldOfView_ = 60.0f;
   bool orthographic_ = false;
   float orthographicSize_ = 5.0f;

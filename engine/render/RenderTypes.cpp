@@ -1,4 +1,5 @@
-// The engine's camera, texture, cursor and input types under the engine's full names.
+// The engine's camera, renderer, texture, cursor and input types under the engine's full
+// names.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIElement.h"
@@ -46,24 +47,27 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .value("Ended", TouchPhase::Ended)
       .value("Canceled", TouchPhase::Canceled);
 
-  // Texture and Texture2D are registered once the kit's tests stop standing in their own
-  // class under the name "UnityEngine.Texture".
+  reg.type<Texture>("UnityEngine", "Texture").base<engine::Object>().noFactory();
+  reg.type<Texture2D>("UnityEngine", "Texture2D").base<Texture>();
 
+  // A camera's settings are its fields, the keys of its scene-file entry; the pixel rect
+  // and the aspect (0: from the pixel rect) follow from them and the screen.
   reg.type<Camera>("UnityEngine", "Camera")
       .base<Behaviour>()
-      .noFactory()
-      .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView)
-      .property("orthographic", &Camera::orthographic, &Camera::setOrthographic)
-      .property("orthographicSize", &Camera::orthographicSize, &Camera::setOrthographicSize)
-      .property("nearClipPlane", &Camera::nearClipPlane, &Camera::setNearClipPlane)
-      .property("farClipPlane", &Camera::farClipPlane, &Camera::setFarClipPlane)
-      .property("rect", &Camera::rect, &Camera::setRect)
+      .field("fieldOfView", &Camera::fieldOfView_)
+      .field("orthographic", &Camera::orthographic_)
+      .field("orthographicSize", &Camera::orthographicSize_)
+      .field("nearClipPlane", &Camera::near_)
+      .field("farClipPlane", &Camera::far_)
+      .field("rect", &Camera::rect_)
+      .field("depth", &Camera::depth_)
+      .field("backgroundColor", &Camera::background_)
+      .field("clearFlags", &Camera::clearFlags_)
+      .field("cullingMask", &Camera::cullingMask_)
       .property("pixelRect", &Camera::pixelRect, &Camera::setPixelRect)
       .property("aspect", &Camera::aspect, &Camera::setAspect)
-      .property("depth", &Camera::depth, &Camera::setDepth)
-      .property("backgroundColor", &Camera::backgroundColor, &Camera::setBackgroundColor)
-      .property("clearFlags", &Camera::clearFlags, &Camera::setClearFlags)
-      .property("cullingMask", &Camera::cullingMask, &Camera::setCullingMask)
+      .staticProperty("main", &Camera::main)
+      .staticProperty("allCamerasCount", &Camera::allCamerasCount)
       .method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
       .method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
       .method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
@@ -71,7 +75,10 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
   reg.type<Renderer>("UnityEngine", "Renderer")
       .base<Component>()
       .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
-      .property("isVisible", &Renderer::isVisible);
+      .property("isVisible", &Renderer::isVisible)
+      .property("bounds", &Renderer::bounds);
+  reg.type<MeshRenderer>("UnityEngine", "MeshRenderer").base<Renderer>();
+  reg.type<SpriteRenderer>("UnityEngine", "SpriteRenderer").base<Renderer>();
   reg.type<Light>("UnityEngine", "Light").base<Behaviour>();
   reg.type<AudioSource>("UnityEngine", "AudioSource").base<Behaviour>();
   reg.type<GUIElement>("UnityEngine", "GUIElement").base<Behaviour>();

@@ -106,10 +106,20 @@ void GameObject::SetSceneRecursive(int sceneHandle) {
     if (child->owner()) child->owner()->SetSceneRecursive(sceneHandle);
 }
 
-void GameObject::setTag(std::string_view tag) {
+void GameObject::ThrowIfUndefinedTag(std::string_view tag) {
   if (!TagManager::IsDefined(tag)) throw UnityException("Tag: " + std::string(tag) + " is not defined.");
-  tag_ = std::string(tag);
 }
+
+void GameObject::setTag(std::string_view tag) {
+  ThrowIfUndefinedTag(tag);
+  if (tag_ == tag) return;
+  if (isRegistered()) ObjectIndex::RemoveTagged(tag_, registrySeq());
+  tag_ = std::string(tag);
+  if (isRegistered()) ObjectIndex::AddTagged(tag_, *this, registrySeq());
+}
+
+void GameObject::OnRegistered() { ObjectIndex::AddTagged(tag_, *this, registrySeq()); }
+void GameObject::OnUnregistered() { ObjectIndex::RemoveTagged(tag_, registrySeq()); }
 
 bool GameObject::CompareTag(std::string_view tag) const {
   if (!TagManager::IsDefined(tag)) {
@@ -278,25 +288,18 @@ Ref<GameObject> GameObject::Find(std::string_view name) {
 }
 
 Ref<GameObject> GameObject::FindWithTag(std::string_view tag) {
-  if (!TagManager::IsDefined(tag)) throw UnityException("Tag: " + std::string(tag) + " is not defined.");
   Ref<GameObject> found;
-  ObjectRegistry::ForEach([&](Object& o) {
-    auto* go = dynamic_cast<GameObject*>(&o);
-    if (go && !go->isDestroyed() && go->IsFindable() && go->tag_ == tag) {
-      found = RefTo(go);
-      return false;
-    }
-    return true;
+  ForEachWithTag(tag, [&](GameObject& go) {
+    found = RefTo(&go);
+    return false;
   });
   return found;
 }
 
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  if (!TagManager::IsDefined(tag)) throw UnityException("Tag: " + std::string(tag) + " is not defined.");
   std::vector<Ref<GameObject>> out;
-  ObjectRegistry::ForEach([&](Object& o) {
-    auto* go = dynamic_cast<GameObject*>(&o);
-    if (go && !go->isDestroyed() && go->IsFindable() && go->tag_ == tag) out.push_back(RefTo(go));
+  ForEachWithTag(tag, [&](GameObject& go) {
+    out.push_back(RefTo(&go));
     return true;
   });
   return out;

@@ -118,6 +118,12 @@ class GameObject final : public Object {
   static Ref<GameObject> FindWithTag(std::string_view tag);
   static Ref<GameObject> FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
   static std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag);
+  // Visits what FindGameObjectsWithTag returns, in the same order, without building a
+  // list (the tag index holds only objects carrying the tag); the visitor returns false
+  // to stop. Throws UnityException for an undefined tag. Objects destroyed during the
+  // visit are skipped; a retag during it may skip or repeat an object.
+  template <class F>
+  static void ForEachWithTag(std::string_view tag, F&& visit);
 
   // ---- engine internals ----
   // Recomputes activeInHierarchy below a changed parent link and delivers the messages.
@@ -141,6 +147,8 @@ class GameObject final : public Object {
   void DestroyObject() override;
   void ReleaseForReset() override;
   bool IsFindable() const override { return !isAsset() && activeInHierarchy_; }
+  void OnRegistered() override;
+  void OnUnregistered() override;
 
  private:
   friend class Transform;
@@ -162,6 +170,7 @@ class GameObject final : public Object {
     return out;
   }
 
+  static void ThrowIfUndefinedTag(std::string_view tag);
   bool Attach(const std::shared_ptr<Component>& component, bool wake = true);
   static void RefreshComponents(GameObject& go);
   void CollectHierarchy(std::vector<std::shared_ptr<GameObject>>& out) const;
@@ -175,6 +184,20 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
 };
+
+template <class F>
+void GameObject::ForEachWithTag(std::string_view tag, F&& visit) {
+  ThrowIfUndefinedTag(tag);
+  const SeqBucket* bucket = ObjectIndex::Tagged(tag);
+  if (!bucket) return;
+  ObjectIndex::VisitGuard guard;
+  const std::size_t end = bucket->entries().size();
+  for (std::size_t i = 0; i < end && i < bucket->entries().size(); ++i) {
+    auto* go = static_cast<GameObject*>(bucket->entries()[i].object);
+    if (!go || go->isDestroyed() || !go->IsFindable() || go->tag_ != tag) continue;
+    if (!visit(*go)) return;
+  }
+}
 
 // ---- Component's searches, through its game object ----
 

@@ -70,15 +70,21 @@ int& ObjectRegistry::Iterating() {
 void ObjectRegistry::Add(const std::shared_ptr<Object>& object) {
   if (!object || object->registered_) return;
   auto& slots = Slots();
+  static std::uint64_t sequence = 0;
   object->registered_ = true;
   object->registryIndex_ = slots.size();
+  object->registrySeq_ = ++sequence;
   slots.push_back(object);
+  ObjectIndex::AddObject(*object, object->registrySeq_);
+  object->OnRegistered();
 }
 
 void ObjectRegistry::Remove(Object& object) {
   if (!object.registered_) return;
   auto& slots = Slots();
   auto& slot = slots[object.registryIndex_];
+  object.OnUnregistered();
+  ObjectIndex::RemoveObject(object, object.registrySeq_);
   object.registered_ = false;
   Graveyard().push_back(std::move(slot));
   slot.reset();
@@ -143,6 +149,7 @@ void ObjectRegistry::DestroyAll() {
     slot->destroyed_ = true;
     slot->registered_ = false;
   }
+  ObjectIndex::Clear();
   std::vector<std::shared_ptr<Object>> dead;
   dead.swap(slots);
   Holes() = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/Object.h"
+#include "engine/scene/ObjectIndex.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -102,17 +103,30 @@ class Object : public rt::Object {
 
   // Loaded objects of the class (subclasses included) that are neither assets nor on
   // inactive game objects, in creation order.
+  // Searches go through the class index: only objects of matching classes are visited.
   template <class T>
   static std::vector<Ref<T>> FindObjectsOfType() {
     std::vector<Ref<T>> out;
-    for (auto& o : FindObjectsOfType([](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }))
-      out.push_back(o.template as<T>());
+    ForEachObjectOfType<T>([&](T& o) {
+      out.push_back(RefTo(&o));
+      return true;
+    });
     return out;
   }
   template <class T>
   static Ref<T> FindObjectOfType() {
-    return FindObjectOfType([](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }).template as<T>();
+    Ref<T> found;
+    ForEachObjectOfType<T>([&](T& o) {
+      found = RefTo(&o);
+      return false;
+    });
+    return found;
   }
+  // Visits what FindObjectsOfType<T> returns, in the same order, without building a list;
+  // the visitor returns false to stop. Objects made during the visit are not visited,
+  // objects destroyed during it are skipped.
+  template <class T, class F>
+  static void ForEachObjectOfType(F&& visit);
   static std::vector<Ref<Object>> FindObjectsOfType(const std::function<bool(const Object&)>& match);
   static Ref<Object> FindObjectOfType(const std::function<bool(const Object&)>& match);
 
@@ -137,6 +151,9 @@ class Object : public rt::Object {
   void SetCloner(Cloner cloner) noexcept { cloner_ = cloner; }
 
   bool isAsset() const noexcept { return isAsset_; }
+  // The object's place in registration order (0 while unregistered): searches return
+  // objects in this order.
+  std::uint64_t registrySeq() const noexcept { return registrySeq_; }
   // Owned by the engine (made by one of its factories and not yet destroyed).
   bool isRegistered() const noexcept { return registered_; }
 
@@ -162,6 +179,10 @@ class Object : public rt::Object {
   void MarkDestroyed();
   // Reset: break links to other objects without any message.
   virtual void ReleaseForReset() {}
+  // Called by the registry once the object is registered and just before it is dropped
+  // (the search indices of subclasses follow them).
+  virtual void OnRegistered() {}
+  virtual void OnUnregistered() {}
   // Whether FindObjectsOfType may return it.
   virtual bool IsFindable() const { return !isAsset_; }
   // Whether Destroy may take this object on its own (a transform may not: it goes with
@@ -185,6 +206,7 @@ class Object : public rt::Object {
   bool isAsset_ = false;
   bool registered_ = false;
   std::size_t registryIndex_ = 0;
+  std::uint64_t registrySeq_ = 0;
   Cloner cloner_ = nullptr;
 };
 
@@ -204,5 +226,48 @@ class ObjectRemap {
  private:
   std::unordered_map<const Object*, std::shared_ptr<Object>> map_;
 };
+
+template <class T, class F>
+void Object::ForEachObjectOfType(F&& visit) {
+  ObjectIndex::VisitGuard guard;
+  // One cursor per class bucket that holds T objects (a bucket's objects share one
+  // class, so one sample decides); entries registered after the visit began are not
+  // visited. Few classes match, so the cursors live on the stack.
+  struct Cursor {
+    const SeqBucket* bucket;
+    std::size_t at;
+    std::size_t end;
+  };
+  constexpr std::size_t kInline = 8;
+  Cursor inlineCursors[kInline];
+  std::vector<Cursor> overflow;
+  std::size_t count = 0;
+  for (const auto& type : ObjectIndex::TypeBuckets()) {
+    const Object* sample = type->bucket.First();
+    if (!sample || dynamic_cast<const T*>(sample) == nullptr) continue;
+    const Cursor cursor{&type->bucket, 0, type->bucket.entries().size()};
+    if (count == kInline) overflow.assign(inlineCursors, inlineCursors + kInline);
+    if (count < kInline)
+      inlineCursors[count] = cursor;
+    else
+      overflow.push_back(cursor);
+    ++count;
+  }
+  Cursor* cursors = count > kInline ? overflow.data() : inlineCursors;
+  // Merge by registration order: each step takes the lowest sequence among the buckets.
+  for (;;) {
+    Cursor* best = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+      Cursor& c = cursors[i];
+      const auto& entries = c.bucket->entries();
+      while (c.at < c.end && entries[c.at].object == nullptr) ++c.at;
+      if (c.at < c.end && (!best || entries[c.at].seq < best->bucket->entries()[best->at].seq)) best = &c;
+    }
+    if (!best) return;
+    Object* o = best->bucket->entries()[best->at++].object;
+    if (o->destroyed_ || !o->IsFindable()) continue;
+    if (!visit(*static_cast<T*>(o))) return;
+  }
+}
 
 }  // namespace engine

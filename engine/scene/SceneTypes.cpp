@@ -58,6 +58,7 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .property("tag", [](const Component& c) { return c.tag(); },
                 [](Component& c, std::string value) { c.setTag(value); });
 
+  reg.type<Space>("UnityEngine", "Space").value("World", Space::World).value("Self", Space::Self);
   reg.type<Transform>("UnityEngine", "Transform")
       .base<Component>()
       .noFactory()

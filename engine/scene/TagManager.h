@@ -11,6 +11,8 @@ namespace engine {
 
 class TagManager {
  public:
+  // The built-in tags come first in tags().
+  static constexpr std::size_t kBuiltInTagCount = 7;
   static bool IsDefined(std::string_view tag);
   // Adds a tag (a scene's or a test's); an existing or empty one is ignored.
   static void AddTag(std::string_view tag);

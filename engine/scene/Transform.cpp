@@ -23,6 +23,45 @@ Transform::~Transform() = default;
 void Transform::MarkChanged() {
   hasChanged_ = true;
   for (Transform* child : children_) child->MarkChanged();
+  MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  inverseDirty_ = true;
+  for (Transform* child : children_) child->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldDirty_ = false;
+}
+
+void Transform::UpdateWorldInverse() const {
+  UpdateWorld();  // keeps the dirty flags in step
+  if (!inverseDirty_) return;
+  // The inverse of the local pose, a zero scale mapped to zero (InverseSafe), applied
+  // after the parent's inverse.
+  const Matrix4x4 localInverse = Matrix4x4::Scale(InverseSafe(localScale_)) *
+                                 Matrix4x4::Rotate(Quaternion::Inverse(localRotation_)) *
+                                 Matrix4x4::Translate(-localPosition_);
+  if (parent_) {
+    parent_->UpdateWorldInverse();
+    worldInverse_ = localInverse * parent_->worldInverse_;
+  } else {
+    worldInverse_ = localInverse;
+  }
+  inverseDirty_ = false;
 }
 
 void Transform::setLocalPosition(const Vector3& value) {
@@ -40,16 +79,20 @@ void Transform::setLocalScale(const Vector3& value) {
   MarkChanged();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  UpdateWorld();
+  return {world_.m03, world_.m13, world_.m23};
+}
 
 void Transform::setPosition(const Vector3& value) {
   setLocalPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
 }
 
 Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) q = t->localRotation_ * q;
-  return q;
+  if (!parent_) return localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& value) {
@@ -75,39 +118,36 @@ void Transform::setRight(const Vector3& value) { setRotation(Quaternion::FromToR
 void Transform::setUp(const Vector3& value) { setRotation(Quaternion::FromToRotation(Vector3::up(), value)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_)
-    m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
-  return m;
+  UpdateWorld();
+  return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
-  Vector3 p = point;
-  for (const Transform* t = this; t != nullptr; t = t->parent_)
-    p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
-  return p;
+  UpdateWorld();
+  return world_.MultiplyPoint3x4(point);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-  Vector3 p = parent_ ? parent_->InverseTransformPoint(point) : point;
-  return Vector3::Scale(InverseSafe(localScale_), Quaternion::Inverse(localRotation_) * (p - localPosition_));
+  UpdateWorldInverse();
+  return worldInverse_.MultiplyPoint3x4(point);
 }
+
+Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
   return Quaternion::Inverse(rotation()) * direction;
 }
 
 Vector3 Transform::TransformVector(const Vector3& vector) const {
-  Vector3 v = vector;
-  for (const Transform* t = this; t != nullptr; t = t->parent_) v = t->localRotation_ * Vector3::Scale(t->localScale_, v);
-  return v;
+  UpdateWorld();
+  return world_.MultiplyVector(vector);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
-  Vector3 v = parent_ ? parent_->InverseTransformVector(vector) : vector;
-  return Vector3::Scale(InverseSafe(localScale_), Quaternion::Inverse(localRotation_) * v);
+  UpdateWorldInverse();
+  return worldInverse_.MultiplyVector(vector);
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
@@ -172,12 +212,14 @@ void Transform::Unlink() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  MarkWorldDirty();
 }
 
 void Transform::LinkParent(Transform* parent) {
   Unlink();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldDirty();
 }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
@@ -299,6 +341,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
   hasChanged_ = true;
+  MarkWorldDirty();
 }
 
 bool Transform::AllowDestroy() const {
@@ -315,6 +358,8 @@ void Transform::ReleaseForReset() {
   Component::ReleaseForReset();
   parent_ = nullptr;
   children_.clear();
+  worldDirty_ = true;
+  inverseDirty_ = true;
 }
 
 }  // namespace engine

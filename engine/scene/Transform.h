@@ -97,7 +97,7 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(const Vector3& point) const;
   Vector3 InverseTransformPoint(float x, float y, float z) const { return InverseTransformPoint(Vector3(x, y, z)); }
   // Rotation only.
-  Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+  Vector3 TransformDirection(const Vector3& direction) const;
   Vector3 TransformDirection(float x, float y, float z) const { return TransformDirection(Vector3(x, y, z)); }
   Vector3 InverseTransformDirection(const Vector3& direction) const;
   Vector3 InverseTransformDirection(float x, float y, float z) const {
@@ -148,6 +148,13 @@ class Transform : public Component {
   void MarkChanged();
   bool IsInSubtreeOf(const Transform* other) const;
   void Reparent(const Ref<Transform>& parent, bool worldPositionStays, bool checkCycle);
+  // World values are cached and recomputed on demand: a change of the local pose or of
+  // the parent link marks this transform and everything below it dirty. A dirty
+  // transform has only dirty descendants (a child is computed through its parent), so
+  // marking stops at a transform that is dirty already.
+  void MarkWorldDirty();
+  void UpdateWorld() const;
+  void UpdateWorldInverse() const;
 
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
@@ -155,6 +162,11 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable Matrix4x4 world_;
+  mutable Matrix4x4 worldInverse_;
+  mutable Quaternion worldRotation_ = Quaternion::identity();
 };
 
 }  // namespace engine

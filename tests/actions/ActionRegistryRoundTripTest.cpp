@@ -152,7 +152,13 @@ void ExpectSame(const rt::Type& type, const rt::Box& a, const rt::Box& b, const 
     EXPECT_EQ(x->Name, y->Name) << path;
     rt::Box xv, yv;
     try {
-      xv = x->RawValue();
+      // A variable naming none comes back holding its kind's empty value.
+      std::shared_ptr<NamedVariable> empty;
+      if (x->IsNone()) {
+        empty = x->Clone();
+        empty->SetEmptyValue();
+      }
+      xv = empty ? empty->RawValue() : x->RawValue();
       yv = y->RawValue();
     } catch (const std::exception&) {
       return;  // no boxed value to compare

@@ -29,17 +29,28 @@ TEST(CounterSceneTest, TheTickerCountsToItsGoalAndStopsTheTally) {
   const RunnerResult r = RunRunnerWith("run \"" + SourcePath("examples/counter.scene.json") + "\" --frames 150 --trace");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::vector<std::string> expected = {
-      "[Trace] frame 0: Ticker/Ticker: (start) -> Wait",
-      "[Trace] frame 0: Tally/Tally: (start) -> Zero",
+      "[Trace] frame 0: Ticker/Ticker: enabled",
+      "[Trace] frame 0: Tally/Tally: enabled",
+      "[Trace] frame 1: Ticker/Ticker: (start) -> Wait",
+      "[Trace] frame 1: Tally/Tally: (start) -> Zero",
+      "[Trace] frame 30: Ticker/Ticker: Wait -> Tick (FINISHED)",
+      "[Trace] frame 30: Tally/Tally: Zero -> One (TICK)",
+      "[Trace] frame 30: Ticker/Ticker: Tick -> Read (FINISHED)",
       "[Log] Ticker: Ticker: One",
-      "[Trace] frame 30: Tally/Tally: Zero -> One",
+      "[Trace] frame 30: Ticker/Ticker: Read -> Wait (FINISHED)",
+      "[Trace] frame 60: Ticker/Ticker: Wait -> Tick (FINISHED)",
+      "[Trace] frame 60: Tally/Tally: One -> Two (TICK)",
+      "[Trace] frame 60: Ticker/Ticker: Tick -> Read (FINISHED)",
       "[Log] Ticker: Ticker: Two",
-      "[Trace] frame 60: Tally/Tally: One -> Two",
+      "[Trace] frame 60: Ticker/Ticker: Read -> Wait (FINISHED)",
+      "[Trace] frame 90: Ticker/Ticker: Wait -> Tick (FINISHED)",
+      "[Trace] frame 90: Tally/Tally: Two -> Three (TICK)",
+      "[Trace] frame 90: Ticker/Ticker: Tick -> Read (FINISHED)",
       "[Log] Ticker: Ticker: Three",
+      "[Trace] frame 90: Ticker/Ticker: Read -> Done (REACHED)",
       "[Log] Ticker: Ticker: goal reached, everybody stop",
+      "[Trace] frame 90: Tally/Tally: Three -> Rest (STOP)",
       "[Log] Tally: Tally: Three",
-      "[Trace] frame 90: Ticker/Ticker: Wait -> Done",
-      "[Trace] frame 90: Tally/Tally: Two -> Rest",
   };
   EXPECT_EQ(MachineLines(r.out), expected) << r.out;
   // Nothing else goes wrong on the way: no warnings or errors.

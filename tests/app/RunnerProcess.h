@@ -3,11 +3,13 @@
 // are, and one run with its exit code and its output (stdout and stderr together).
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -37,6 +39,13 @@ inline std::string SourcePath(const std::string& relative) {
                                ? std::string(root)
                                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
   return base + "/" + relative;
+}
+
+// A file of that text in the temporary folder, its name unique to this test process.
+inline std::filesystem::path TempFile(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_" + name);
+  std::ofstream(path) << text;
+  return path;
 }
 
 inline RunnerResult RunRunnerWith(const std::string& arguments) {

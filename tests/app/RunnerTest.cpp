@@ -17,16 +17,11 @@ namespace {
 
 using Result = ludomat::testing::RunnerResult;
 using ludomat::testing::RunRunnerWith;
+using ludomat::testing::TempFile;
 
 std::string Runner() { return ludomat::testing::RunnerPath(); }
 std::string Source(const std::string& relative) { return ludomat::testing::SourcePath(relative); }
 Result RunRunner(const std::string& arguments) { return RunRunnerWith(arguments); }
-
-std::filesystem::path TempFile(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / ("ludomat_runner_" + std::to_string(::getpid()) + "_" + name);
-  std::ofstream(path) << text;
-  return path;
-}
 
 class RunnerTest : public ::testing::Test {
  protected:
@@ -39,37 +34,41 @@ TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
   const Result r = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130 --trace");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::string expected =
-      // Each host notes, outside the editor, when it adds its forwarding components.
+      // Each host notes, outside the editor, when it adds its forwarding components; the
+      // trace shows every state change as it happens, with its cause.
       "[Log] Adding event handler components: Left : Pinger\n"
+      "[Trace] frame 0: Left/Pinger: enabled\n"
       "[Log] Adding event handler components: Right : Ponger\n"
+      "[Trace] frame 0: Right/Ponger: enabled\n"
       "[Log] Adding event handler components: Referee : Clock\n"
-      "[Trace] frame 0: Left/Pinger: (start) -> Serve\n"
-      "[Trace] frame 0: Right/Ponger: (start) -> Idle\n"
-      "[Trace] frame 0: Referee/Clock: (start) -> Play\n"
+      "[Trace] frame 0: Referee/Clock: enabled\n"
+      "[Trace] frame 1: Left/Pinger: (start) -> Serve\n"
       "[Log] Left: Pinger: ready to serve\n"
+      "[Trace] frame 1: Right/Ponger: (start) -> Idle\n"
+      "[Trace] frame 1: Referee/Clock: (start) -> Play\n"
+      "[Trace] frame 30: Left/Pinger: Serve -> Hit (FINISHED)\n"
       "[Log] Left: Pinger: ping!\n"
-      "[Trace] frame 30: Left/Pinger: Serve -> Hit\n"
+      "[Trace] frame 46: Right/Ponger: Idle -> Return (PING)\n"
       "[Log] Right: Ponger: pong!\n"
-      "[Trace] frame 46: Right/Ponger: Idle -> Return\n"
-      "[Trace] frame 48: Left/Pinger: Hit -> Waiting\n"
+      "[Trace] frame 48: Left/Pinger: Hit -> Waiting (FINISHED)\n"
+      "[Trace] frame 61: Left/Pinger: Waiting -> Hit (PONG)\n"
       "[Log] Left: Pinger: ping!\n"
-      "[Trace] frame 61: Left/Pinger: Waiting -> Hit\n"
-      "[Trace] frame 63: Right/Ponger: Return -> Idle\n"
+      "[Trace] frame 63: Right/Ponger: Return -> Idle (FINISHED)\n"
+      "[Trace] frame 77: Right/Ponger: Idle -> Return (PING)\n"
       "[Log] Right: Ponger: pong!\n"
-      "[Trace] frame 77: Right/Ponger: Idle -> Return\n"
-      "[Trace] frame 79: Left/Pinger: Hit -> Waiting\n"
+      "[Trace] frame 79: Left/Pinger: Hit -> Waiting (FINISHED)\n"
+      "[Trace] frame 92: Left/Pinger: Waiting -> Hit (PONG)\n"
       "[Log] Left: Pinger: ping!\n"
-      "[Trace] frame 92: Left/Pinger: Waiting -> Hit\n"
-      "[Trace] frame 94: Right/Ponger: Return -> Idle\n"
+      "[Trace] frame 94: Right/Ponger: Return -> Idle (FINISHED)\n"
+      "[Trace] frame 108: Right/Ponger: Idle -> Return (PING)\n"
       "[Log] Right: Ponger: pong!\n"
-      "[Trace] frame 108: Right/Ponger: Idle -> Return\n"
-      "[Trace] frame 110: Left/Pinger: Hit -> Waiting\n"
+      "[Trace] frame 110: Left/Pinger: Hit -> Waiting (FINISHED)\n"
+      "[Trace] frame 121: Referee/Clock: Play -> Whistle (FINISHED)\n"
       "[Log] Referee: Clock: time is up\n"
+      "[Trace] frame 121: Left/Pinger: Waiting -> Done (GAME_OVER)\n"
       "[Log] Left: Pinger: good game\n"
-      "[Log] Right: Ponger: good game\n"
-      "[Trace] frame 121: Left/Pinger: Waiting -> Done\n"
-      "[Trace] frame 121: Right/Ponger: Return -> Done\n"
-      "[Trace] frame 121: Referee/Clock: Play -> Whistle\n";
+      "[Trace] frame 121: Right/Ponger: Return -> Done (GAME_OVER)\n"
+      "[Log] Right: Ponger: good game\n";
   EXPECT_EQ(r.out, expected);
   // Without --trace only the log; the same on every run.
   const Result quiet = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Object.h"
 #include "tests/support/EngineTest.h"
 
@@ -22,10 +23,8 @@ class TestMaterial : public engine::Object {
  public:
   TestMaterial() : engine::Object(std::string("Material")) {}
 };
-class TestTexture : public engine::Object {
- public:
-  TestTexture() : engine::Object(std::string("Texture")) {}
-};
+// The engine's own texture class.
+using TestTexture = engine::Texture2D;
 
 void RegisterCoreTestModule(engine::rt::TypeRegistry& registry);
 

@@ -1,6 +1,8 @@
 // The kit clock: it stands at 0 until the first machine update, then counts the engine's
 // real time from the last reading taken before it.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/FsmTime.h"
@@ -65,6 +67,14 @@ TEST_F(FsmClockTest, UpdateFrameTimeHoldsTheClockWithinOneFrame) {
 TEST_F(FsmClockTest, FormatTimeGivesATimeOfDay) {
   for (auto [seconds, text] : {std::pair{90.5f, "00:01:30.50"}, {0.0f, "00:00:00.00"}, {3661.25f, "01:01:01.25"},
                                {86400.5f, "00:00:00.49"} /* the ticks are a float product */, {-3.0f, "00:00:00.00"}}) {
+    EXPECT_EQ(FsmClock::FormatTime(seconds), text) << seconds;
+  }
+  // Times no date-time holds: midnight for none and negative ones, the last tick's time of
+  // day past the end (no out-of-range conversion, which the sanitizers would catch).
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (auto [seconds, text] : {std::pair{std::numeric_limits<float>::quiet_NaN(), "00:00:00.00"},
+                               {-1e30f, "00:00:00.00"}, {-kInf, "00:00:00.00"}, {1e30f, "23:59:59.99"},
+                               {kInf, "23:59:59.99"}, {1e11f, "09:20:30.67"}}) {
     EXPECT_EQ(FsmClock::FormatTime(seconds), text) << seconds;
   }
 }

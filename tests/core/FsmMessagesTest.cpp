@@ -14,6 +14,8 @@
 #include "core/Fsm.h"
 #include "core/FsmEvent.h"
 #include "core/FsmExecutionStack.h"
+#include "core/FsmLog.h"
+#include "core/FsmLogEntry.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
 #include "engine/physics/BoxCollider.h"
@@ -124,12 +126,24 @@ TEST_P(ContactHandlersTest, StoresRunsTheHooksAndSendsTheBuiltInEvent) {
   const ContactCase& c = GetParam();
   auto machine = Machine(c.builtInEvent);
   action->seen = c.stored;
+  FsmLog::SetLoggingEnabled(true);
   c.send(*this, *machine);
   EXPECT_EQ(Take(), (Lines{std::string(c.hook) + "[" + c.expected + "]", std::string("Event:") + c.builtInEvent}));
   EXPECT_EQ(c.stored(*machine), c.expected);
   EXPECT_EQ(machine->ActiveStateName, "Got");
   EXPECT_EQ(machine->SwitchToState, nullptr);
   EXPECT_EQ(FsmCallStack::GetExecutingFsm(), nullptr);
+  // The log's entry of the event names the other object for the collision and trigger
+  // families (whose stored text starts with its name), and nothing for the others.
+  const FsmLogEntryList& entries = *machine->GetMyLog()->Entries();
+  const FsmLogEntry* logged = nullptr;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i]->LogType == FsmLogType::Event) logged = entries[i];
+  ASSERT_NE(logged, nullptr);
+  const std::size_t slash = c.expected.find('/');
+  const std::string other = slash == std::string::npos ? std::string() : c.expected.substr(0, slash);
+  EXPECT_EQ(logged->GameObjectName, other);
+  EXPECT_EQ(logged->GameObject ? logged->GameObject->name() : std::string(), other);
 }
 
 std::string CollisionText(const Fsm& f) {
@@ -254,16 +268,23 @@ TEST_F(FsmMessagesTest, AnimatorHandlersRunTheHooksAndSendNothing) {
   EXPECT_EQ(machine->ActiveStateName, "Other");
 }
 
-TEST_F(FsmMessagesTest, TheGuiPassRunsOffTheStackAndLeavesSwitchesToTheNextStep) {
+// The GUI pass runs with the machine executing, so an event a GUI hook sends its own
+// machine is self-sent: the switch waits for the machine's next update step.
+TEST_F(FsmMessagesTest, TheGuiPasssOwnEventSwitchesAtTheNextStep) {
   auto machine = Machine();
-  action->onMessage = [](MessageAction& a) {
-    a.Fsm->SwitchToState = a.Fsm->GetState("Other");
+  bool sent = false;
+  action->onMessage = [&](MessageAction& a) {
+    if (sent) return;
+    sent = true;
+    a.Fsm->Event("GO");
     a.Finish();
   };
   machine->OnGUI();
-  EXPECT_EQ(Take(), (Lines{"GUI!"}));  // not pushed on the execution stack
+  EXPECT_EQ(Take(), (Lines{"GUI", "Event:GO"}));  // pushed: no "!"
   EXPECT_EQ(machine->ActiveStateName, "Idle");
+  EXPECT_EQ(machine->SwitchToState, machine->GetState("Other"));
   EXPECT_TRUE(machine->ActiveState->GetActiveActions().empty());  // the finished action left
+  EXPECT_EQ(FsmCallStack::GetCount(), 0);
   Frame();
   EXPECT_EQ(machine->ActiveStateName, "Other");
 }

@@ -1,6 +1,8 @@
 // Events and state switches: which transition an event takes, when the switch happens
 // (by who sent the event), the event pass's claim rule and the loop guard.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/FsmEventData.h"
@@ -281,8 +283,9 @@ TEST_F(MachineSwitchTest, LoopCountsClearAtEveryPassSoSeparatePassesNeverTrip) {
 }
 
 // Two machines whose states send each other an event on entry: each switch happens inside
-// the other's send. The guard stops them at the limit, on a stack of bounded depth.
-TEST_F(MachineSwitchTest, PingPongOfTwoMachinesStopsAtTheLimitWithoutDeepNesting) {
+// the other's send, so the switch passes nest. The loop guard stops them once the passes
+// would nest deeper than the bound, on a stack of bounded depth.
+TEST_F(MachineSwitchTest, PingPongOfTwoMachinesStopsAtTheNestingBound) {
   auto a = NewFsm("A");
   auto b = NewFsm("B");
   engine::Ref<LudomatFSM> hostA;
@@ -301,7 +304,6 @@ TEST_F(MachineSwitchTest, PingPongOfTwoMachinesStopsAtTheLimitWithoutDeepNesting
   FsmLog::SetLoggingEnabled(false);
   hostA = Host(a, "A");
   hostB = Host(b, "B");
-  journal.reserve(20000);
   Frame();
   EXPECT_EQ(hostA->enabled() + hostB->enabled(), 1);  // one of them tripped
   std::size_t errors = 0;
@@ -309,8 +311,87 @@ TEST_F(MachineSwitchTest, PingPongOfTwoMachinesStopsAtTheLimitWithoutDeepNesting
     if (fsm->MyLog) errors += fsm->MyLog->Entries()->size();
   EXPECT_EQ(errors, 1u);
   EXPECT_EQ(engineLog->count(engine::LogType::Error), 1u);
-  EXPECT_LE(FsmCallStack::GetMaxDepth(), 4);
+  // Each nested pass adds the receiver and the machine it sends from.
+  EXPECT_LE(FsmCallStack::GetMaxDepth(), 2 * Fsm::MaxNestedSwitchPasses + 4);
   EXPECT_EQ(FsmCallStack::GetCount(), 0);
+  // Every entry ran its hook once, and no more entries than passes were allowed.
+  EXPECT_LE(std::count(journal.begin(), journal.end(), "ping.Enter"), Fsm::MaxNestedSwitchPasses + 2);
+}
+
+// A machine that switches itself from its enter hooks forever, directly or by its own
+// event: the running switch pass loops instead of recursing, so even a large loop limit
+// ends by the loop guard, on a shallow stack.
+TEST_F(MachineSwitchTest, LongChainsOfOwnSwitchesLoopUntilTheGuard) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingAction&)> onEnter;
+  };
+  for (const Case& c : {Case{"SetState", [](RecordingAction& self) { self.Fsm->SetState("Loop"); }},
+                        Case{"own event", [](RecordingAction& self) { self.Fsm->Event("AGAIN"); }},
+                        Case{"GotoPreviousState", [](RecordingAction& self) {
+                               // Loop and Other send each other back: the first time to Other.
+                               if (self.Fsm->PreviousActiveState) self.Fsm->GotoPreviousState();
+                               else self.Fsm->SetState("Other");
+                             }}}) {
+    SCOPED_TRACE(c.name);
+    FsmLog::SetLoggingEnabled(false);
+    FsmCallStack::SetMaxDepth(0);
+    auto fsm = NewFsm();
+    fsm->MaxLoopCount = 20000;
+    auto a = Act("a");
+    a->onEnter = c.onEnter;
+    auto loop = AddState(*fsm, "Loop", {a});
+    auto back = Act("back");
+    back->onEnter = [](RecordingAction& self) { self.Fsm->GotoPreviousState(); };
+    AddState(*fsm, "Other", {back});
+    AddTransition(*fsm, loop.get(), "AGAIN", "Loop");
+    auto host = Host(fsm);
+    engineLog->Clear();
+    Frame();
+    journal.clear();
+    EXPECT_FALSE(host->enabled());
+    EXPECT_EQ(loop->MaxLoopCountReached, 20000);
+    EXPECT_EQ(engineLog->messages(engine::LogType::Error),
+              (std::vector<std::string>{"Object : FSM : Loop guard: a state was entered more than 20000 times in one "
+                                        "switch pass; the host was disabled."}));
+    EXPECT_LE(FsmCallStack::GetMaxDepth(), 3);
+    engine::Object::DestroyImmediate(host.as<engine::Object>());
+  }
+}
+
+// An event takes at most one transition: a hook whose send to another machine makes this
+// machine switch at once ends the event's processing; the new state's transitions are
+// not tried with it.
+TEST_F(MachineSwitchTest, AnEventTakesAtMostOneTransition) {
+  engine::Ref<LudomatFSM> hostA;
+  auto b = NewFsm("B");
+  auto replier = Act("replier");
+  replier->onEvent = [&](RecordingAction& self, const std::shared_ptr<FsmEvent>& e) {
+    if (e->Name() == "PING") self.Fsm->Event(To(hostA), Ev("GO"));
+    return false;
+  };
+  AddState(*b, "R1", {replier});
+  auto hostB = Host(b, "B");
+
+  auto a = NewFsm("A");
+  auto relay = Act("relay");
+  relay->onEvent = [&](RecordingAction& self, const std::shared_ptr<FsmEvent>& e) {
+    if (e->Name() == "HIT") self.Fsm->Event(To(hostB), Ev("PING"));
+    return false;
+  };
+  auto s1 = AddState(*a, "S1", {relay});
+  auto s2 = AddState(*a, "S2", {Act("two")});
+  AddState(*a, "S3");
+  AddTransition(*a, s1.get(), "GO", "S2");
+  AddTransition(*a, s2.get(), "HIT", "S3");
+  AddTransition(*a, nullptr, "HIT", "S3");  // a global one is not tried either
+  hostA = Host(a, "A");
+  Frame();
+  Take();
+  a->Event("HIT");
+  EXPECT_EQ(a->ActiveStateName, "S2");
+  // The left state's action sees nothing more; the new state's action saw no HIT.
+  EXPECT_EQ(Take(), (Journal{"relay.Event:HIT", "replier.Event:PING", "relay.Event:GO", "relay.Exit", "two.Enter"}));
 }
 
 TEST_F(MachineSwitchTest, SetStateAndGotoPreviousState) {

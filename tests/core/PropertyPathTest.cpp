@@ -36,7 +36,7 @@ class PathProbe : public engine::MonoBehaviour {
   Box payload;  // typed object
   std::vector<std::int32_t> numbers;
   engine::Ref<testing::TestMaterial> skin;
-  engine::Ref<testing::TestTexture> picture;
+  engine::Ref<engine::Texture> picture;
   engine::Color tint;
   engine::Rect area;
   engine::Vector4 spot;

@@ -186,6 +186,8 @@ TEST_F(ActionRebuildTest, ClassesThatCannotBeMadeBecomePlaceholders) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(Contains(errors[0], c.shortName)) << errors[0];
     EXPECT_TRUE(Contains(errors[0], "Idle")) << errors[0];
+    // One separator between the state's label and the class.
+    EXPECT_TRUE(Contains(errors[0], "Idle : " + std::string(c.shortName))) << errors[0];
     // The next action reads its own entries.
     EXPECT_EQ(As<LayoutAction>(rebuilt[1])->t, "after");
   }
@@ -277,38 +279,47 @@ TEST_F(ActionRebuildTest, ArrayOfAMissingElementTypeFailsThatFieldOnly) {
   EXPECT_EQ(log->count(engine::LogType::Error), 1u);
 }
 
-TEST_F(ActionRebuildTest, InconsistentListsUnderAnUnchangedClassAreReportedAndRewritten) {
-  auto action = std::make_shared<LayoutAction>();
-  action->t = "dropped";
-  auto state = StoredState(2, {action});
-  ActionParamData& s = *state->ActionData;
-  s.ParamNames.pop_back();
-  auto rebuilt = Rebuild(*state);
-  auto r = As<LayoutAction>(rebuilt.at(0));
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->t, "");
-  const Texts errors = Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(Contains(errors[0], "Idle") && Contains(errors[0], "LayoutAction")) << errors[0];
-  // Rewritten with the defaults, consistent now.
-  EXPECT_TRUE(fsm->DataUpdatePending);
-  EXPECT_EQ(s.ParamNames.size(), s.ParamPositions.size());
-}
+// Per-parameter lists of unequal length cannot be placed: the action keeps its defaults
+// (the class's Reset ones when it changed) with one error, and the store is left as it is,
+// so a later, mended class can still read what it holds.
+TEST_F(ActionRebuildTest, InconsistentListsKeepTheDefaultsAndTheStore) {
+  struct Case {
+    const char* name;
+    bool classChanged;
+    bool shortNames;  // else the codes are short
+  };
+  for (const Case c : {Case{"names short, class unchanged", false, true},
+                       Case{"codes short, class unchanged", false, false},
+                       Case{"names short, class changed", true, true},
+                       Case{"codes short, class changed", true, false}}) {
+    SCOPED_TRACE(c.name);
+    log->Clear();
+    auto action = std::make_shared<NewListAction>();
+    action->after = 5;
+    auto state = StoredState(2, {action});
+    ActionParamData& s = *state->ActionData;
+    fsm->DataUpdatePending = false;
+    if (c.classChanged) s.LayoutHashes[0] += 1;
+    if (c.shortNames) s.ParamNames.pop_back();
+    else s.ParamCodes.pop_back();
+    const std::int32_t hash = s.LayoutHashes[0];
+    const std::size_t names = s.ParamNames.size(), codes = s.ParamCodes.size();
 
-TEST_F(ActionRebuildTest, ChangedLayoutWithUnequalCodeListKeepsTheResetDefaults) {
-  auto action = std::make_shared<NewListAction>();
-  action->after = 5;
-  auto state = StoredState(2, {action});
-  ActionParamData& s = *state->ActionData;
-  s.LayoutHashes[0] += 1;
-  s.ParamCodes.pop_back();
-  auto r = As<NewListAction>(Rebuild(*state).at(0));
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(log->count(engine::LogType::Error), 1u);
-  // Rewritten with what the reset left: the stored 5 is gone, as the report says.
-  EXPECT_EQ(r->after->Value, 0);
-  EXPECT_TRUE(fsm->DataUpdatePending);
-  EXPECT_EQ(s.LayoutHashes[0], ActionParamData::GetActionTypeHashCode(T("Ludomat.Actions.NewListAction")));
+    auto r = As<NewListAction>(Rebuild(*state).at(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->after == nullptr || r->after->Value == 0);
+    EXPECT_EQ(r->resets, c.classChanged ? 1 : 0);
+    const Texts errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], "Idle : NewListAction")) << errors[0];
+    // Nothing rewritten: the stored 5 is still there.
+    EXPECT_FALSE(fsm->DataUpdatePending);
+    EXPECT_EQ(s.LayoutHashes[0], hash);
+    EXPECT_EQ(s.ParamNames.size(), names);
+    EXPECT_EQ(s.ParamCodes.size(), codes);
+    ASSERT_TRUE(s.IntVars.has_value() && !s.IntVars->empty());
+    EXPECT_EQ(s.IntVars->back()->Value, 5);
+  }
 }
 
 TEST_F(ActionRebuildTest, DisplayNamesFlagsAndTheAutoNamePlaceholder) {

@@ -97,6 +97,37 @@ class NewListAction final : public ResetCountingAction {
   Var<FsmInt> after;
 };
 
+// A class value whose sub-fields hold nested entries of their own, followed by a text.
+class Bag final : public engine::rt::Object {
+ public:
+  std::vector<std::int32_t> items;
+  std::shared_ptr<Node> node;
+  std::int32_t count = 0;
+};
+class BagAction final : public FsmStateAction {
+ public:
+  std::shared_ptr<Bag> bag;
+  std::string after;
+};
+
+// A scalar field that became an array, stored beside an array that did not change: once
+// as an int, once as a text.
+class OldCountAction final : public FsmStateAction {
+ public:
+  std::int32_t count = 0;
+  std::vector<std::int32_t> values;
+};
+class OldCountTextAction final : public FsmStateAction {
+ public:
+  std::string count;
+  std::vector<std::int32_t> values;
+};
+class NewCountsAction final : public ResetCountingAction {
+ public:
+  std::vector<std::int32_t> count;
+  std::vector<std::int32_t> values;
+};
+
 inline void RegisterRebuildTestTypes(engine::rt::TypeRegistry& reg) {
   RegisterStoreTestTypes(reg);
   RegisterRebuildTypes(reg);
@@ -155,6 +186,20 @@ inline void RegisterRebuildTestTypes(engine::rt::TypeRegistry& reg) {
       .base<ResetCountingAction>()
       .field("names", &NewListAction::names)
       .field("after", &NewListAction::after);
+  reg.type<Bag>("Fixtures", "Bag").field("items", &Bag::items).field("node", &Bag::node).field("count", &Bag::count);
+  reg.type<BagAction>(ns, "BagAction").base<FsmStateAction>().field("bag", &BagAction::bag).field("after", &BagAction::after);
+  reg.type<OldCountAction>(ns, "OldCountAction")
+      .base<FsmStateAction>()
+      .field("count", &OldCountAction::count)
+      .field("values", &OldCountAction::values);
+  reg.type<OldCountTextAction>(ns, "OldCountTextAction")
+      .base<FsmStateAction>()
+      .field("count", &OldCountTextAction::count)
+      .field("values", &OldCountTextAction::values);
+  reg.type<NewCountsAction>(ns, "NewCountsAction")
+      .base<ResetCountingAction>()
+      .field("count", &NewCountsAction::count)
+      .field("values", &NewCountsAction::values);
 }
 
 class RebuildTest : public ActionDataTest {

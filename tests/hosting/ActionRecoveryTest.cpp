@@ -106,6 +106,40 @@ TEST_F(ActionRecoveryTest, PlainValuesBecomeVariablesByName) {
   EXPECT_EQ(again->level->Value, -1);
 }
 
+// A field that became an array takes only a stored array: a stored int or text is no
+// array, and its position points into another list, so the field keeps its reset value
+// (reported as unfilled) and the unchanged array beside it still recovers.
+TEST_F(ActionRecoveryTest, AScalarThatBecameAnArrayIsLeftUnfilled) {
+  auto asInt = std::make_shared<OldCountAction>();
+  asInt->count = 7;
+  asInt->values = {4, 5};
+  auto asText = std::make_shared<OldCountTextAction>();
+  asText->count = "7";
+  asText->values = {4, 5};
+  for (const std::shared_ptr<FsmStateAction>& old : std::vector<std::shared_ptr<FsmStateAction>>{asInt, asText}) {
+    SCOPED_TRACE(old->GetType().FullName());
+    log->Clear();
+    LudomatGlobals::setIsEditor(true);
+    ActionIssueReport::Clear();
+    LudomatGlobals::setIsBuilding(true);  // no rewrite: look at the recovered action itself
+    auto state = OldLayoutState({old}, {"Ludomat.Actions.NewCountsAction"});
+    auto r = As<NewCountsAction>(Rebuild(*state).at(0));
+    std::vector<std::string> messages;
+    for (const ActionIssueReport& issue : ActionIssueReport::ActionIssues()) messages.push_back(issue.Message);
+    LudomatGlobals::setIsBuilding(false);
+    LudomatGlobals::setIsEditor(false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->resets, 1);
+    EXPECT_TRUE(r->count.empty());
+    EXPECT_EQ(r->values, (std::vector<std::int32_t>{4, 5}));
+    EXPECT_EQ(Errors(), Texts{});
+    const std::string unfilled =
+        std::string(texts::kFieldNotRecoveredLead) + "count" + std::string(texts::kFieldNotRecoveredTail);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), unfilled), messages.end())
+        << ::testing::PrintToString(messages);
+  }
+}
+
 TEST_F(ActionRecoveryTest, EnumerationWithoutTypeAttributeGetsTheGeneralEnumType) {
   auto old = std::make_shared<OldShapeAction>();
   old->mode = Mode::On;

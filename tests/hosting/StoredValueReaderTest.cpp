@@ -14,6 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/runtime/Array.h"
 #include "hosting/RebuildTexts.h"
+#include "hosting/ReflectionUtil.h"
 #include "tests/hosting/ActionRebuildTest.h"
 
 namespace ludomat::testing::rebuild {
@@ -144,6 +145,85 @@ TEST_F(StoredValueTest, Version1ReadsVariablesTextsAndEventsFromBytes) {
   ASSERT_NE(r->rectVar, nullptr);
 }
 
+// A variable set to use a variable but naming none reads as its kind's empty value,
+// whatever value was stored with it: in both data versions, for every kind, inside the
+// records too.
+template <class V, class R>
+std::shared_ptr<V> NoneHolding(const R& value) {
+  auto variable = std::make_shared<V>();
+  variable->UseVariable = true;
+  variable->Value = value;
+  return variable;
+}
+
+TEST_F(StoredValueTest, ANoneVariableReadsAsItsKindsEmptyValue) {
+  for (const std::int32_t version : {1, 2}) {
+    SCOPED_TRACE(version);
+    auto action = std::make_shared<VersionedAction>();
+    action->floatVar = NoneHolding<FsmFloat>(2.5f);
+    action->intVar = NoneHolding<FsmInt>(3);
+    action->boolVar = NoneHolding<FsmBool>(true);
+    action->vector2Var = NoneHolding<FsmVector2>(engine::Vector2(1, 2));
+    action->vector3Var = NoneHolding<FsmVector3>(engine::Vector3(1, 2, 3));
+    action->rectVar = NoneHolding<FsmRect>(engine::Rect(1, 2, 3, 4));
+    action->quaternionVar = NoneHolding<FsmQuaternion>(engine::Quaternion(0, 0, 0, 1));
+    action->colorVar = NoneHolding<FsmColor>(engine::Color(1, 0, 0, 0.5f));
+    auto state = StoredState(version, {action});
+    auto r = As<VersionedAction>(Rebuild(*state).at(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Errors(), Texts{});
+    EXPECT_TRUE(r->floatVar->IsNone());
+    EXPECT_EQ(r->floatVar->Value, 0.0f);
+    EXPECT_EQ(r->intVar->Value, 0);
+    EXPECT_FALSE(r->boolVar->Value);
+    EXPECT_EQ(r->vector2Var->Value, engine::Vector2());
+    EXPECT_EQ(r->vector3Var->Value, engine::Vector3());
+    EXPECT_EQ(r->rectVar->Value, engine::Rect());
+    const engine::Quaternion q = r->quaternionVar->Value;
+    EXPECT_TRUE(q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0);
+    EXPECT_EQ(r->colorVar->Value, FsmColor().Value);
+  }
+
+  auto cube = engine::GameObject::Create("Cube");
+  auto action = std::make_shared<EveryKindAction>();
+  action->name = NoneHolding<FsmString>(std::optional<std::string>("text"));
+  action->gameObject = NoneHolding<FsmGameObject>(cube);
+  action->object = NoneHolding<FsmObject>(engine::Ref<engine::Object>(cube));
+  action->material = NoneHolding<FsmMaterial>(engine::Ref<engine::Object>(cube));
+  auto items = std::make_shared<FsmArray>();
+  items->setElementType(VariableType::Int);
+  items->Resize(2);
+  items->UseVariable = true;
+  action->array = items;
+  auto level = std::make_shared<FsmEnum>("", ReflectionUtil::GetGlobalType("Fixtures.Mode"), 5);
+  level->UseVariable = true;
+  action->enumVar = level;
+  action->floats = {NoneHolding<FsmFloat>(1.5f)};
+  action->owner = std::make_shared<FsmOwnerRef>();
+  action->owner->GameObject = NoneHolding<FsmGameObject>(cube);
+  action->eventTarget = std::make_shared<FsmEventTarget>();
+  action->eventTarget->excludeSelf = NoneHolding<FsmBool>(true);
+  action->any = std::make_shared<FsmVariable>();
+  action->any->setType(VariableType::Float);
+  action->any->floatValue = 2.5f;
+  action->any->UseVariable = true;
+  auto state = StoredState(2, {action});
+  auto r = As<EveryKindAction>(Rebuild(*state).at(0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Errors(), Texts{});
+  EXPECT_EQ(r->name->Value, std::optional<std::string>(""));
+  EXPECT_FALSE(r->gameObject->Value.isSet());
+  EXPECT_FALSE(r->object->Value.isSet());
+  EXPECT_FALSE(r->material->Value.isSet());
+  EXPECT_EQ(r->array->Length(), 0);
+  EXPECT_EQ(r->enumVar->IntValue, 0);
+  ASSERT_EQ(r->floats.size(), 1u);
+  EXPECT_EQ(r->floats[0]->Value, 0.0f);
+  EXPECT_FALSE(r->owner->GameObject->Value.isSet());
+  EXPECT_FALSE(r->eventTarget->excludeSelf->Value);
+  EXPECT_TRUE(r->any->GetValue().Equals(engine::rt::Box(0.0f)));
+}
+
 TEST_F(StoredValueTest, EventNamesAndTexts) {
   // Version 2 with an empty text list reads texts and event names from the byte data.
   auto action = std::make_shared<VersionedAction>();
@@ -204,6 +284,37 @@ TEST_F(StoredValueTest, ArraysAndClassValuesReadTheEntriesThatFollow) {
   EXPECT_EQ(errors[0], texts::kNestedArrayElement);
   EXPECT_EQ(errors[1], texts::kNestedArrayElement);
   EXPECT_NE(errors[2].find("NestingAction.shape"), std::string::npos);
+}
+
+// A stored sub-field whose name the class no longer has passes over its own nested
+// entries (array elements, a class value's fields): the sub-fields and fields after it
+// read their own entries.
+TEST_F(StoredValueTest, AnUnknownSubFieldPassesOverItsNestedEntries) {
+  for (const char* renamed : {"items", "node"}) {
+    SCOPED_TRACE(renamed);
+    log->Clear();
+    auto action = std::make_shared<BagAction>();
+    action->bag = std::make_shared<Bag>();
+    action->bag->items = {1, 2, 3};
+    action->bag->node = std::make_shared<Node>();
+    action->bag->node->value = 4;
+    action->bag->node->next = std::make_shared<Node>();
+    action->bag->count = 9;
+    action->after = "after";
+    auto state = StoredState(2, {action});
+    ActionParamData& s = *state->ActionData;
+    for (std::size_t i = 0; i < s.ParamNames.size(); ++i)
+      if (s.ParamNames[i] == renamed) s.ParamNames[i] = std::string("old_") + renamed;
+
+    auto r = As<BagAction>(Rebuild(*state).at(0));
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->bag, nullptr);
+    EXPECT_EQ(r->bag->items.empty(), std::string(renamed) == "items");
+    EXPECT_EQ(r->bag->node == nullptr, std::string(renamed) == "node");
+    EXPECT_EQ(r->bag->count, 9);
+    EXPECT_EQ(r->after, "after");
+    EXPECT_EQ(Errors(), Texts{});
+  }
 }
 
 TEST_F(StoredValueTest, ArrayUsesTheStoredElementTypeAndLength) {

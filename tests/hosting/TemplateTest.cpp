@@ -200,6 +200,49 @@ TEST_F(TemplateTest, AHostRunsAPrivateCopyWithItsOwnNameSettingsAndValues) {
   EXPECT_EQ(saved["objects"][0]["components"][0]["fsmTemplate"], json({{"$asset", "Walker"}}));
 }
 
+// A host that names a template and has no machine of its own keeps its template: from a
+// scene file or added at run time, it runs the template's machine, still uses the
+// template, and a save names the template again, so the saved scene runs the same.
+TEST_F(TemplateTest, AHostWithATemplateAndNoMachineKeepsItsTemplate) {
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "scene file" : "added at run time");
+    journal.clear();
+    engine::Ref<LudomatFSM> host;
+    if (fromFile) {
+      const char* const scene = R"({"$type": "Scene", "name": "Walk", "objects": [
+        {"$id": 1, "name": "Hero", "components": [{"$type": "Ludomat.LudomatFSM", "fsmTemplate": {"$asset": "Walker"}}]}]})";
+      host = SceneFile::LoadText(scene, "walk.scene.json", engine::SceneManager::GetActiveScene())
+                 .at(0)
+                 ->GetComponent<LudomatFSM>();
+    } else {
+      auto gameObject = engine::GameObject::Create("Hero");
+      gameObject->SetActive(false);
+      host = gameObject->AddComponent<LudomatFSM>();
+      host->fsmTemplate = Walker();
+      gameObject->SetActive(true);
+    }
+    ASSERT_TRUE(host.exists());
+    EXPECT_TRUE(host->UsesTemplate());
+    EXPECT_EQ(host->FsmTemplate().ptr(), Walker().ptr());
+    ASSERT_NE(host->FsmPtr(), nullptr);
+    EXPECT_NE(host->FsmPtr()->GetState("Walk"), nullptr);
+    engine::Player::Step();
+    EXPECT_EQ(journal, std::vector<std::string>{"walk 1"});
+
+    const json saved = SceneFile::Write(engine::SceneManager::GetActiveScene());
+    EXPECT_EQ(saved["objects"][0]["components"][0]["fsmTemplate"], json({{"$asset", "Walker"}}));
+    engine::Object::DestroyImmediate(host->gameObject());
+    journal.clear();
+    auto again = SceneFile::LoadText(saved.dump(), "saved.scene.json", engine::SceneManager::GetActiveScene())
+                     .at(0)
+                     ->GetComponent<LudomatFSM>();
+    EXPECT_TRUE(again->UsesTemplate());
+    engine::Player::Step();
+    EXPECT_EQ(journal, std::vector<std::string>{"walk 1"});
+    engine::Object::DestroyImmediate(again->gameObject());
+  }
+}
+
 TEST_F(TemplateTest, SettingATemplateResetsTheMachineToTheTemplatesVariables) {
   auto host = Host(5.0f);
   host->SetFsmTemplate(Walker());
@@ -228,6 +271,7 @@ TEST_F(TemplateTest, AHostWhoseTemplateHasNoMachineRunsItsOwn) {
   auto log = engine::Debug::Record();
   gameObject->SetActive(true);
   ASSERT_NE(host->FsmPtr(), nullptr);
+  EXPECT_TRUE(host->UsesTemplate()) << "the template stays named";
   EXPECT_EQ(log->messages(engine::LogType::Error).size(), 1u);
   engine::Player::Step();  // runs without error
   EXPECT_TRUE(log->messages(engine::LogType::Exception).empty());

@@ -108,11 +108,11 @@ TEST_F(GuiServicesContractTest, SettingsLeftInTheComponentApplyAtItsNextPass) {
   ContractProbe::Take();
   engine::Input::QueueMouseMove(100, 200);
   Frames(1);
-  // The machine has no GUI flag: the component runs its GUI hooks, off the execution
-  // stack and without their init hook, once per GUI event.
+  // The machine has no GUI flag: the component runs its GUI hooks, with the machine on
+  // the execution stack and without their init hook, once per GUI event.
   const Lines calls = ContractProbe::Take();
   ASSERT_FALSE(calls.empty());
-  for (const auto& call : calls) EXPECT_EQ(call, "M:GUI applied off stack no init");
+  for (const auto& call : calls) EXPECT_EQ(call, "M:GUI applied no init");
   EXPECT_EQ(LudomatGUI::GUIMatrix(), engine::Matrix4x4::identity());
   const auto& drawn = engine::GUIDrawList::LastFrame();
   ASSERT_EQ(drawn.size(), 1u);
@@ -135,8 +135,8 @@ TEST_F(GuiServicesContractTest, AMachineWithTheGuiFlagGetsItsGuiFromItsForwardin
   ContractProbe::Take();
   Frames(1);
   // A layout and a repaint event, each once: the placed GUI component leaves it alone;
-  // the machine's GUI pass runs the init hook, off the execution stack.
-  EXPECT_EQ(ContractProbe::Take(), (Lines{"M:GUI off stack", "M:GUI off stack"}));
+  // the machine's GUI pass runs the init hook, with the machine on the execution stack.
+  EXPECT_EQ(ContractProbe::Take(), (Lines{"M:GUI", "M:GUI"}));
 }
 
 // ---- action helpers -------------------------------------------------------------------------

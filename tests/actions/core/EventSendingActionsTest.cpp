@@ -393,6 +393,49 @@ TEST_F(EventSendingActionsTest, SendEventToFsmDoesNotWaitForADelayedEventOfAnEar
   EXPECT_EQ(ActiveState("Sender"), "Done");
 }
 
+// An empty event name sends nothing; with a delay the action still waits for it, so its
+// state's FINISHED comes when the delay is over, not at once.
+TEST_F(EventSendingActionsTest, AnEmptyNameWithADelaySendsNothingAndFinishesAfterTheDelay) {
+  struct Case {
+    const char* action;
+    int finished;
+  };
+  // 0.15 s at 30 frames a second: due in the fifth update. The receiving machine owns
+  // SendEventToFsm's delayed event and updates after the sender, which sees it sent one
+  // update later.
+  for (const Case c : {Case{R"({"$type": "Ludomat.Actions.SendEventByName", "eventName": "", "delay": 0.15})", 4},
+                       Case{R"({"$type": "Ludomat.Actions.SendEventToFsm", "gameObject": {"OwnerOption": 1,
+                              "GameObject": {"$ref": 3}}, "eventName": "", "delay": 0.15})",
+                            5}}) {
+    SCOPED_TRACE(c.action);
+    Restart();
+    LoadScene(Scene({Object(1, "Sender", SendingMachine(c.action)), Object(3, "Receiver", RecordingMachine("R", {}))}));
+    Frames(7);
+    EXPECT_EQ(FramesOf("Sender", "FINISHED"), (std::vector<int>{c.finished}));
+    EXPECT_TRUE(EventsOf("Receiver").empty());
+    EXPECT_EQ(ActiveState("Sender"), "Done");
+  }
+}
+
+// A delay set to use a variable but naming none reads as 0: the event goes at once,
+// whatever value was stored with the parameter.
+TEST_F(EventSendingActionsTest, ADelayNamingNoVariableSendsAtOnce) {
+  const std::string none = R"({"UseVariable": true, "Name": "", "Value": 2})";
+  for (const std::string& action :
+       {R"({"$type": "Ludomat.Actions.SendEvent", "sendEvent": "PING", "delay": )" + none + "}",
+        R"({"$type": "Ludomat.Actions.SendEventByName", "eventName": "PING", "delay": )" + none + "}"}) {
+    SCOPED_TRACE(action);
+    Restart();
+    ASSERT_TRUE(LoadMachine(R"({"Name": "M", "StartState": "A", "Events": ["PING"], "States": [
+      {"Name": "A", "Transitions": [{"FsmEvent": "PING", "ToState": "B"}], "Actions": [)" +
+                                action + R"(]}, {"Name": "B"}]})",
+                            "Box"));
+    Frames(1);
+    EXPECT_EQ(EventNamesOf("Box"), (Names{"PING"}));
+    EXPECT_EQ(ActiveState("Box"), "B");
+  }
+}
+
 // ---- BroadcastEvent --------------------------------------------------------------------------
 
 TEST_F(EventSendingActionsTest, BroadcastEventReachesEveryMachineOrTheObjectsOnes) {

@@ -6,7 +6,8 @@
 // The state then never finishes on its own (no FINISHED).
 //
 // InstallKitModulesWithTestActions installs the program's modules as
-// InstallKitModulesWithActions does, with Ludomat.Tests.RecordEvents in the kit module.
+// InstallKitModulesWithActions does, with Ludomat.Tests.RecordEvents and
+// Ludomat.Tests.SwitchProbe (SwitchProbe.h) in the kit module.
 
 #include <memory>
 #include <string>

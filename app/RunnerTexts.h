@@ -1,0 +1,26 @@
+#pragma once
+// The runner's fixed texts: the words of its trace, log, watch and send lines.
+
+namespace ludomat::app::texts {
+
+// Trace lines.
+inline constexpr const char* kTraceStart = "(start)";
+inline constexpr const char* kTraceStop = "(stop)";
+inline constexpr const char* kTraceEnabled = "enabled";
+inline constexpr const char* kTraceDisabled = "disabled";
+inline constexpr const char* kTraceDirectSwitch = "direct switch";
+inline constexpr const char* kNoState = "(none)";
+
+// Log lines: lead-ins of the kinds whose texts do not name them, in the style of the
+// log's own lead-ins.
+inline constexpr const char* kLogInfoLeadIn = "INFO: ";
+inline constexpr const char* kLogWarningLeadIn = "WARNING: ";
+inline constexpr const char* kLogErrorLeadIn = "ERROR: ";
+inline constexpr const char* kLogTransitionLeadIn = "TRANSITION: ";
+inline constexpr const char* kSentBy = "sent by ";
+inline constexpr const char* kSentFromOutside = "outside code";
+
+// Watch lines: the owner shown for a global variable.
+inline constexpr const char* kGlobalsOwner = "(globals)";
+
+}  // namespace ludomat::app::texts
