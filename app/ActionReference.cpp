@@ -15,6 +15,7 @@
 #include "engine/runtime/Module.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "hosting/ActionRebuild.h"
 #include "hosting/DesignerAttributes.h"
 
 namespace ludomat::app {
@@ -126,9 +127,11 @@ std::vector<ActionInfo> ListActions() {
   const rt::Type* base = TypeOf(typeid(FsmStateAction));
   std::vector<ActionInfo> actions;
   if (base == nullptr) return actions;
+  // The rebuild's stand-in for a class that no longer exists is no action to use.
+  const rt::Type* missing = TypeOf(typeid(MissingAction));
   for (const rt::Module* module : rt::TypeRegistry::Instance().Modules())
     for (const rt::Type* type : module->GetTypes())
-      if (type->IsSubclassOf(*base) && !type->IsAbstract()) actions.push_back(Describe(*type));
+      if (type->IsSubclassOf(*base) && !type->IsAbstract() && type != missing) actions.push_back(Describe(*type));
   std::sort(actions.begin(), actions.end(),
             [](const ActionInfo& a, const ActionInfo& b) { return a.fullName < b.fullName; });
   return actions;

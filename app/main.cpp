@@ -231,9 +231,9 @@ int Run(const Options& options) {
 
   ludomat::app::VariableWatch watch(stdout, options.watch);
   watch.Print(0);
-  for (const std::string& name : watch.NamesNeverSeen())
+  for (const std::string& missing : watch.NamesNeverSeen())
     std::fprintf(stderr, "ludomat: warning: --watch %s: no machine of the scene and no global has a variable of that name\n",
-                 name.c_str());
+                 missing.c_str());
   int ran = 0;
   for (int frame = 1; frame <= options.frames; ++frame) {
     observer.SetFrame(frame);

@@ -102,6 +102,15 @@ TEST_F(RunnerToolsTest, LogShowsTheMachineLogThatIsOffWithoutIt) {
                 "[Fsm] frame 15: Light/Signal: Red: ENTER: Red",
             }))
       << r.out;
+  // The loop guard's error, which is recorded even with the log off, shows as an entry.
+  const auto spin = TempFile("spin.scene.json", R"({"$type": "Scene", "name": "Spin", "objects": [{"$id": 1, "name": "Spin",
+    "components": [{"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {"Name": "Spin", "StartState": "A", "States": [
+      {"Name": "A", "Transitions": [{"FsmEvent": "FINISHED", "ToState": "B"}]},
+      {"Name": "B", "Transitions": [{"FsmEvent": "FINISHED", "ToState": "A"}]}]}}]}]})");
+  const RunnerResult guard = RunRunnerWith("run \"" + spin.string() + "\" --frames 1 --log");
+  std::filesystem::remove(spin);
+  ASSERT_EQ(guard.code, 0) << guard.out;
+  EXPECT_EQ(LinesWith(guard.out, {"[Fsm] frame 1: Spin/Spin: (none): ERROR: Loop guard: "}).size(), 1u) << guard.out;
   // A stop that resets the machine leaves its state first.
   EXPECT_EQ(LinesWith(r.out, {"[Fsm] frame 3: Switch/Switch: "}).back(), "[Fsm] frame 3: Switch/Switch: (none): STOP");
 }
@@ -126,6 +135,16 @@ TEST_F(RunnerToolsTest, WatchShowsVariablesAtStartAndWhenTheyChange) {
                                       "[Watch] frame 3: Switch/Switch: visits = 2"}))
       << all.out;
   EXPECT_EQ(LinesWith(all.out, {"warning: --watch colour"}).size(), 1u) << all.out;
+  // Global variables, from the globals asset in the resources.
+  const auto resources = std::filesystem::temp_directory_path() / ("ludomat_tools_resources_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(resources);
+  std::ofstream(resources / "LudomatGlobals.json")
+      << R"({"$type": "Ludomat.LudomatGlobals", "Variables": {"IntVariables": [{"Name": "score", "Value": 7}]}})";
+  const RunnerResult globals = RunRunnerWith(Scene() + "--frames 1 --watch score --resources \"" + resources.string() + "\"");
+  std::filesystem::remove_all(resources);
+  ASSERT_EQ(globals.code, 0) << globals.out;
+  EXPECT_EQ(LinesWith(globals.out, {"[Watch]"}), std::vector<std::string>{"[Watch] frame 0: (globals): score = 7"})
+      << globals.out;
 }
 
 TEST_F(RunnerToolsTest, SendDeliversAnEventFromOutsideAtTheStartOfItsFrame) {
