@@ -12,6 +12,7 @@
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ScriptableObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TextAsset.h"
 #include "engine/scene/Transform.h"
 
@@ -29,6 +30,10 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
       .value("DontSave", HideFlags::DontSave)
       .value("HideAndDontSave", HideFlags::HideAndDontSave);
+
+  reg.type<LoadSceneMode>("UnityEngine.SceneManagement", "LoadSceneMode")
+      .value("Single", LoadSceneMode::Single)
+      .value("Additive", LoadSceneMode::Additive);
 
   reg.type<engine::Object>("UnityEngine", "Object")
       .noFactory()
