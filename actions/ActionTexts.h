@@ -75,6 +75,20 @@ inline constexpr std::string_view kEmptyObjectName = "GameObject";
 inline constexpr std::string_view kComponentNamespacePrefix = "UnityEngine.";
 inline constexpr std::string_view kSetTagsUnknownComponent = "Unknown component type to filter by: ";
 
+// --- array-variable actions -----------------------------------------------------------------
+// ArrayResize with a negative size; the size follows.
+inline constexpr std::string_view kArrayNegativeSize = "The array cannot have a negative size: ";
+// ArraySort on items without an order of their own; the item kind follows.
+inline constexpr std::string_view kArrayCannotSort = "The array's items cannot be sorted: ";
+// FsmArraySetObsolete: no machine of that name, no text variable of that name.
+inline constexpr std::string_view kArraySetNoMachine = "Could not find a machine: ";
+inline constexpr std::string_view kArraySetNoVariable = "Could not find a text variable: ";
+
+// --- debug actions --------------------------------------------------------------------------
+// Between a variable's name and its value in the value-logging actions' entries (a variable
+// that is not given logs the kit's none text, texts::kNoneText).
+inline constexpr std::string_view kDebugValueSeparator = ": ";
+
 // --- scene and level actions ----------------------------------------------------------------
 // A scene looked up by game object, with no object to look at (engine log).
 inline constexpr std::string_view kSceneNoGameObject = "The scene's game object is missing.";

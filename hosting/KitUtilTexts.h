@@ -75,4 +75,41 @@ inline constexpr std::string_view kApplyWhereEnd = ")";
 // Engine-log warning of a value type that no variable kind takes (its type follows).
 inline constexpr std::string_view kApplyUnsupportedType = "No variable takes a value of type: ";
 
+// --- helper types and relay components -----------------------------------------------------
+// The scene object that sends the events of scene components that name no sender, and its
+// machine's name and description.
+inline constexpr std::string_view kEventSenderObjectName = "LudomatEventSender";
+inline constexpr std::string_view kEventSenderFsmName = "Event Sender";
+inline constexpr std::string_view kEventSenderFsmDescription = "Sends the events of scene components.";
+// Text of an event reference: lead, then the name between the quotes, or the none mark.
+inline constexpr std::string_view kEventRefLead = "Event ";
+inline constexpr std::string_view kEventRefQuote = "\"";
+inline constexpr std::string_view kEventRefNone = "(none)";
+// Text of an event target: the kind's name (kinds 0 to 3), the object after kind 1's,
+// then for kinds 0 and 1 whether children are included.
+inline constexpr std::string_view kEventTargetKindNames[] = {"Owner", "GameObject", "BroadcastAll", "FsmComponent"};
+inline constexpr std::string_view kEventTargetObject = ": ";
+inline constexpr std::string_view kEventTargetWithChildren = " (with children)";
+inline constexpr std::string_view kEventTargetWithoutChildren = " (without children)";
+// Engine-log lines of an event sender: what it sends where, and the refusal outside play.
+inline constexpr std::string_view kEventSenderSending = "Sending ";
+inline constexpr std::string_view kEventSenderTo = " to ";
+inline constexpr std::string_view kEventSenderNotPlaying = "Events are sent in play mode only.";
+// Machine and variable targets that find nothing.
+inline constexpr std::string_view kFsmTargetNotFound = "No machine was found for the target.";
+inline constexpr std::string_view kVariableTargetComponentLead = "The variables of a given host component (";
+inline constexpr std::string_view kVariableTargetComponentEnd = ") are read from: ";
+// A typed read of a variable reference of another kind; the resolved kind's name follows.
+inline constexpr std::string_view kVariableRefWrongKind = "The variable is not of the kind asked for: ";
+// Helper settings: no instance, an empty key or name, a missing type.
+inline constexpr std::string_view kHelperSettingsMissing = "There are no helper settings to register names in.";
+inline constexpr std::string_view kHelperSettingsEmptyKey = "A name cannot be registered under an empty key.";
+inline constexpr std::string_view kHelperSettingsEmptyName = "An empty name cannot be registered.";
+inline constexpr std::string_view kHelperSettingsNoType = "A missing type cannot be registered.";
+// The base types whose derived types the helper settings register (full names).
+inline constexpr std::string_view kHelperSettingsBaseTypes[] = {"Ludomat.FsmStateAction"};
+// Debug lines of the state behaviour: the animator's object, one of these, the text.
+inline constexpr std::string_view kStateBehaviourEnter = " entered an animator state: ";
+inline constexpr std::string_view kStateBehaviourExit = " left an animator state: ";
+
 }  // namespace ludomat::texts

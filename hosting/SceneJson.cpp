@@ -25,6 +25,7 @@
 #include "engine/scene/Resources.h"
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJsonAsset.h"
+#include "hosting/SceneJsonCurve.h"
 #include "hosting/JsonPath.h"
 
 namespace ludomat {
@@ -382,6 +383,7 @@ rt::Box SceneJsonReader::ReadValue(const json& value, const rt::Type& declared, 
     }
     expected("a number or a member name");
   }
+  if (IsSceneCurveType(declared)) return ReadSceneCurve(*this, value, declared, path);
   if (declared.IsValueType()) return ReadValueType(value, declared, path);
   if (declared.IsArray()) return ReadArray(value, declared, path);
 

@@ -16,6 +16,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Object.h"
 #include "hosting/SceneJson.h"
+#include "hosting/SceneJsonCurve.h"
 #include "hosting/JsonPath.h"
 
 namespace ludomat {
@@ -65,6 +66,7 @@ json SceneJsonWriter::WriteDouble(double value) {
 
 json SceneJsonWriter::WriteValue(const rt::Box& value, const rt::Type& declared, std::string_view path) const {
   const auto& core = rt::TypeRegistry::Instance().Core();
+  if (auto curve = WriteSceneCurve(*this, value, path)) return *curve;
   switch (value.Kind()) {
     case rt::BoxKind::None: return nullptr;
     case rt::BoxKind::Boolean: return value.AsBoolean();

@@ -1,9 +1,12 @@
 // The core folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/core/ArrayActions.h"
 #include "actions/core/ConvertActions.h"
+#include "actions/core/DebugActions.h"
 #include "actions/core/EventDataActions.h"
 #include "actions/core/EventSendingActions.h"
+#include "actions/core/FsmVariableActions.h"
 #include "actions/core/LogicActions.h"
 #include "actions/core/MachineControlActions.h"
 #include "actions/core/MathActions.h"
@@ -22,12 +25,15 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterLogicActions(reg);
   RegisterSubMachineActions(reg);
   RegisterEventDataActions(reg);
+  RegisterFsmVariableActions(reg);
   RegisterMathActions(reg);
   RegisterVectorActions(reg);
   RegisterQuaternionActions(reg);
   RegisterRectActions(reg);
   RegisterConvertActions(reg);
   RegisterStringActions(reg);
+  RegisterArrayActions(reg);
+  RegisterDebugActions(reg);
 }
 
 }  // namespace ludomat::actions

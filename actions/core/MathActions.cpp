@@ -282,7 +282,7 @@ void SampleCurve::Reset() {
   everyFrame = false;
 }
 void SampleCurve::DoWork() {
-  if (!curve || !result) return;
+  if (!curve || !curve->HasCurve() || !result) return;
   SetResult(result, curve->curve.Evaluate(ValueOf(sampleAt)));
 }
 

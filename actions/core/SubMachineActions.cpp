@@ -74,7 +74,8 @@ void RunFsmAction::OnGUI() {
 
 void RunFsmAction::OnExit() {
   deliveredContact_.reset();
-  if (runFsm) runFsm->Stop();
+  // A sub-machine that finished itself has stopped already.
+  if (runFsm && !runFsm->Finished) runFsm->Stop();
 }
 
 void RunFsmAction::CheckIfFinished() {

@@ -16,6 +16,17 @@ std::vector<std::shared_ptr<ILogSink>>& Sinks() {
   return sinks;
 }
 
+struct LineRecord {
+  std::vector<DebugLine> lines;
+  // Time.time until which each line of `lines` stays (same order).
+  std::vector<double> until;
+  int frame = -1;
+};
+LineRecord& Lines() {
+  static LineRecord record;
+  return record;
+}
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -114,12 +125,42 @@ void Debug::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
+void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration, bool depthTest) {
+  LineRecord& r = Lines();
+  const int frame = Time::frameCount();
+  const double now = Time::timeAsDouble();
+  if (frame != r.frame) {
+    // Keeps what still lasts; erasing in place keeps the storage for the next frames.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+      if (r.until[i] <= now) continue;
+      r.lines[kept] = r.lines[i];
+      r.until[kept] = r.until[i];
+      ++kept;
+    }
+    r.lines.resize(kept);
+    r.until.resize(kept);
+    r.frame = frame;
+  }
+  r.lines.push_back(DebugLine{start, end, color, duration, depthTest, frame});
+  r.until.push_back(now + (duration > 0.0f ? static_cast<double>(duration) : 0.0));
+}
+
+void Debug::DrawRay(const Vector3& start, const Vector3& direction, const Color& color, float duration, bool depthTest) {
+  DrawLine(start, start + direction, color, duration, depthTest);
+}
+
+const std::vector<DebugLine>& Debug::drawnLines() { return Lines().lines; }
+
 std::shared_ptr<RecordingLogSink> Debug::Record() {
   auto sink = std::make_shared<RecordingLogSink>();
   AddSink(sink);
   return sink;
 }
 
-void Debug::Reset() { Sinks().clear(); }
+void Debug::Reset() {
+  Sinks().clear();
+  Lines() = LineRecord{};
+}
 
 }  // namespace engine

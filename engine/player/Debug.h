@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -62,6 +64,18 @@ class ConsoleLogSink : public ILogSink {
   std::FILE* stream_;
 };
 
+// A debug line drawn in the scene view (headless: recorded, not rendered).
+struct DebugLine {
+  Vector3 start;
+  Vector3 end;
+  Color color;
+  // Seconds it stays; 0 for the frame that drew it.
+  float duration = 0.0f;
+  bool depthTest = true;
+  // Time.frameCount when it was drawn.
+  int frame = 0;
+};
+
 class Debug {
  public:
   static void Log(std::string_view message, const Ref<Object>& context = {});
@@ -81,7 +95,17 @@ class Debug {
   // The text of an exception entry: "NullReferenceException: message".
   static std::string ExceptionText(const std::exception& exception);
 
-  // Removes every sink.
+  // Debug lines: recorded per frame. The first line of a new frame drops the lines of
+  // earlier frames whose duration has run out (a duration of 0 lasts one frame).
+  static void DrawLine(const Vector3& start, const Vector3& end, const Color& color = Color::white(),
+                       float duration = 0.0f, bool depthTest = true);
+  // A line from start to start + direction.
+  static void DrawRay(const Vector3& start, const Vector3& direction, const Color& color = Color::white(),
+                      float duration = 0.0f, bool depthTest = true);
+  // The lines of the last frame that drew any (each tells its frame), with lasting ones.
+  static const std::vector<DebugLine>& drawnLines();
+
+  // Removes every sink and the recorded lines.
   static void Reset();
 };
 

@@ -159,6 +159,7 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.Fsm", {140}},             // caches and back-pointers of the running machine
       {"Ludomat.FsmHost", {16}},          // the host list link
       {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
+      {"Ludomat.FsmAnimationCurve", {8}},  // the no-curve mark, which the stored forms do not keep
   };
   InstallKitModules();
   const rt::Module* kit = reg().FindModule("Ludomat");

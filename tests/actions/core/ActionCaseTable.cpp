@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Fsm.h"
+#include "core/FsmArray.h"
+#include "engine/runtime/Array.h"
 #include "core/FsmState.h"
 #include "core/FsmVariableSet.h"
 #include "core/SimpleVariables.h"
@@ -83,8 +85,13 @@ double ActionCaseTest::Number(const std::string& key) {
 }
 
 std::string ActionCaseTest::Text(const std::string& name) {
-  const auto variable = MachineOf("Object").GetFsmString(name);
-  return variable->Value.value_or("(none)");
+  const auto variable = MachineOf("Object").Variables->FindOwnVariable(name);
+  if (auto* array = dynamic_cast<FsmArray*>(variable.get())) {
+    std::string items;
+    for (const auto& item : array->Values()->Items()) items += (items.empty() ? "" : ",") + item.ToString();
+    return "[" + items + "]";
+  }
+  return MachineOf("Object").GetFsmString(name)->Value.value_or("(none)");
 }
 
 FsmStateAction& ActionCaseTest::LastAction() {

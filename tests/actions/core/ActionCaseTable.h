@@ -25,7 +25,8 @@ struct ActionCase {
   // Numbers read after the frames: a float, int or bool variable by name, or a component
   // of a vector, quaternion, rectangle or colour ("v.x", "q.w", "r.width", "c.a").
   std::vector<std::pair<std::string, double>> numbers = {};
-  // Texts read after the frames, by variable name.
+  // Texts read after the frames, by variable name; an array variable reads as its items'
+  // texts, "[1,2,3]".
   std::vector<std::pair<std::string, std::string>> texts = {};
   std::vector<std::string> events = {};
   // Whether the last action has finished afterwards; none: not checked.

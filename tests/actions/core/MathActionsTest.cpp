@@ -109,6 +109,12 @@ TEST_F(MathActionsTest, Operators) {
        R"({"$type": "Ludomat.Actions.SetIntValue", "intVariable": {"$var": "ri"}, "intValue": 5},
           {"$type": "Ludomat.Actions.SetBoolValue", "boolVariable": {"$var": "rb"}, "boolValue": true})", 1,
        {{"ri", 5}, {"rb", 1}}},
+      {"sample a curve", Vars(0),
+       R"({"$type": "Ludomat.Actions.SampleCurve", "curve": {"curve": {"keys": [[0, 0, 10, 10], [1, 10, 10, 10]]}},
+           "sampleAt": 0.25, "result": {"$var": "r"}})", 1, {{"r", 2.5}}},
+      {"no curve samples nothing", Vars(0),
+       R"({"$type": "Ludomat.Actions.SampleCurve", "curve": {"curve": null}, "sampleAt": 0.25, "result": {"$var": "r"}})", 1,
+       {{"r", -99}}},
       {"a result naming no variable writes nothing", Vars(0), R"({"$type": "Ludomat.Actions.FloatOperator", "firstFloat": 1, "secondFloat": 2, "result": {"$none": true}})", 1,
        {{"r", -99}}},
   });
