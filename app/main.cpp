@@ -12,8 +12,9 @@
 //   ludomat --help | --version
 //
 // Exit codes: 0 success, 1 the scene failed to load (or could not be saved, or the
-// screenshot could not be taken, or the input file is unreadable or invalid), 2 bad
-// arguments.
+// screenshot could not be taken, or the input file is unreadable or invalid; with
+// --frames 0 also any error logged while it loaded), 2 bad arguments. On exit 1
+// standard error repeats the error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +99,8 @@ constexpr const char* kUsage =
     "ludomat actions --markdown prints the reference docs/ACTIONS.md.\n"
     "\n"
     "Exit codes: 0 success, 1 the scene failed to load, the screenshot could not be\n"
-    "taken or the input file is unreadable or invalid, 2 bad arguments.\n";
+    "taken or the input file is unreadable or invalid (with --frames 0: or any error was\n"
+    "logged while it loaded), 2 bad arguments.\n";
 
 struct Options {
   std::string scene;
@@ -118,9 +120,38 @@ struct Options {
   std::string prefs;
 };
 
+// Counts the errors the engine logs and keeps the first and the last: a data check fails
+// on any, and a run that ends with exit 1 repeats its error on standard error.
+class ErrorWatch final : public engine::ILogSink {
+ public:
+  void Write(const engine::LogEntry& entry) override {
+    if (entry.type == engine::LogType::Log || entry.type == engine::LogType::Warning) return;
+    if (count_++ == 0) first_ = entry.message;
+    last_ = entry.message;
+  }
+  int count() const { return count_; }
+  const std::string& first() const { return first_; }
+  const std::string& last() const { return last_; }
+
+ private:
+  int count_ = 0;
+  std::string first_;
+  std::string last_;
+};
+
+const std::shared_ptr<ErrorWatch>& ErrorWatchSink() {
+  static const auto watch = std::make_shared<ErrorWatch>();
+  return watch;
+}
+
+ErrorWatch& Errors() { return *ErrorWatchSink(); }
+
 bool TakeScreenshot(const std::string& path, int frame) {
+  const int before = Errors().count();
   if (engine::ScreenCapture::CaptureScreenshot(path)) return true;
-  std::fprintf(stderr, "ludomat: the screenshot of frame %d could not be written to %s\n", frame, path.c_str());
+  const std::string reason = Errors().count() > before ? ": " + Errors().last() : std::string();
+  std::fprintf(stderr, "ludomat: the screenshot of frame %d could not be written to %s%s\n", frame, path.c_str(),
+               reason.c_str());
   return false;
 }
 
@@ -203,6 +234,7 @@ int Run(const Options& options) {
   }
   ludomat::app::SetUpRunner();
   engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
+  engine::Debug::AddSink(ErrorWatchSink());
   engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   engine::Application::setTargetFrameRate(options.fps);
   // The host turns the log off when it wakes in the player; --log keeps it on.
@@ -221,7 +253,13 @@ int Run(const Options& options) {
   if (!StartScenes(options.scene)) return 1;
   engine::SceneManager::ProcessPendingLoads();
   if (!ludomat::LastSceneLoadError().empty()) {
-    std::fprintf(stderr, "ludomat: the scene failed to load\n");
+    std::fprintf(stderr, "ludomat: the scene failed to load: %s\n", ludomat::LastSceneLoadError().c_str());
+    return 1;
+  }
+  // The data check: any error while the scene loaded and its machines were rebuilt.
+  if (options.frames == 0 && Errors().count() > 0) {
+    std::fprintf(stderr, "ludomat: the scene's data has %d error%s; the first: %s\n", Errors().count(),
+                 Errors().count() == 1 ? "" : "s", Errors().first().c_str());
     return 1;
   }
 
@@ -367,6 +405,8 @@ int main(int argc, char** argv) {
     }
   }
   if (options.scene.empty()) return BadArguments("no scene file given");
+  if (!options.resources.empty() && !std::filesystem::is_directory(options.resources))
+    return BadArguments("--resources names no folder: " + options.resources);
   if (options.screenshotFrame != 0 && options.screenshot.empty()) return BadArguments("--at needs --screenshot");
   for (const auto& send : options.sends)
     if (send.frame > options.frames)

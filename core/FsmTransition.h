@@ -35,6 +35,7 @@ class FsmTransition : public engine::rt::Object {
   void SetColorIndex(int value);
   // Same object, or the same target state and event name; false for none.
   bool Equals(const FsmTransition* other) const;
+  using engine::rt::Object::Equals;
 
   // The number of colours of the kit's preferences (24 without a preferences asset); the
   // preferences install their own.

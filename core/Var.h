@@ -35,6 +35,12 @@ constexpr bool AcceptsRaw() {
   else if constexpr (std::is_floating_point_v<Raw>) return std::is_arithmetic_v<D> && !std::is_same_v<D, bool>;
   else return std::is_convertible_v<R, Raw>;
 }
+
+// One concept, so that the raw type is only named once the class is known to have one
+// (clang checks the constraints while a variable class is still incomplete).
+template <class T, class R>
+concept ConvertsFromRaw = HasRawValue<T> && !std::is_same_v<std::remove_cvref_t<R>, std::nullptr_t> &&
+                          AcceptsRaw<typename T::RawType, R>();
 }  // namespace detail
 
 template <class T>
@@ -52,8 +58,7 @@ class Var {
   Var(const Var<U>& other) noexcept : p_(other.shared()) {}  // NOLINT
   // A new variable holding the raw value.
   template <class R>
-    requires detail::HasRawValue<T> && (!std::is_same_v<std::remove_cvref_t<R>, std::nullptr_t>) &&
-             (detail::AcceptsRaw<typename T::RawType, R>())
+    requires detail::ConvertsFromRaw<T, R>
   Var(R&& raw) : p_(T::FromRaw(typename T::RawType(std::forward<R>(raw)))) {}  // NOLINT
 
   // The variable when the object is one of class T, else nothing (used by the type service).

@@ -28,9 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ludomat::SceneJsonReader reader("fuzz.json");
   const ludomat::SceneJsonWriter writer("fuzz.json");
-  // Text that is no JSON is the parser's business; the store reader sees JSON values.
-  const nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (value.is_discarded()) return 0;
+  // Text that is no JSON (or nests too deeply) is the parser's business; the store
+  // reader sees JSON values.
+  nlohmann::json value;
+  try {
+    value = reader.Parse(text);
+  } catch (const ludomat::SceneJsonError&) {
+    return 0;
+  }
   std::shared_ptr<ludomat::ActionParamData> store;
   try {
     store = ActionDataJson::Read(value, reader, "ActionData");

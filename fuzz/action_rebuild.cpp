@@ -190,9 +190,13 @@ std::shared_ptr<engine::RecordingLogSink>& Log() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Log();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (value.is_discarded()) return 0;
   const ludomat::SceneJsonReader reader("fuzz.json");
+  nlohmann::json value;
+  try {
+    value = reader.Parse(text);
+  } catch (const ludomat::SceneJsonError&) {
+    return 0;
+  }
   for (const std::int32_t version : {1, 2}) {
     // A store of its own for each machine: the rebuild may rewrite it.
     std::shared_ptr<ludomat::ActionParamData> store;

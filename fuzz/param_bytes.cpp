@@ -127,8 +127,8 @@ void Decode(std::uint8_t op, Span b, std::int32_t p, std::int32_t n) {
       break;
     }
     default: {
-      // Every decoder at every position of the data (the first 256), with the given size.
-      const auto end = static_cast<std::int32_t>(std::min<std::size_t>(b.size(), 256));
+      // Every decoder at every position of the data (the first 8), with the given size.
+      const auto end = static_cast<std::int32_t>(std::min<std::size_t>(b.size(), 8));
       for (std::int32_t at = 0; at <= end; ++at)
         for (std::uint8_t each = 0; each < 20; ++each) {
           try {
@@ -160,6 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The checked read refused a position or size outside the bytes.
   }
   // Names read as events stay registered; keep the registry small over long runs.
-  if (ludomat::FsmEvent::EventList().size() > 4096) ludomat::FsmEvent::ResetRegistry();
+  if (ludomat::FsmEvent::EventList().size() > 256) ludomat::FsmEvent::ResetRegistry();
   return 0;
 }

@@ -10,12 +10,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/FsmEvent.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/Exceptions.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "hosting/LudomatFSM.h"
 #include "hosting/SceneFile.h"
 #include "hosting/SceneJson.h"
+
+namespace {
+
+// The scene a loaded input is written out and loaded again into, made once.
+engine::Scene CopyScene() {
+  static const engine::Scene copy = engine::SceneManager::CreateScene("Copy");
+  return copy;
+}
+
+// Destroys what an input loaded, as a scene unload does (much cheaper than an engine
+// reset, which registers every type again).
+void Clear(engine::Scene scene) {
+  for (const auto& root : scene.GetRootGameObjects()) engine::Object::DestroyImmediate(root.as<engine::Object>());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ludomat::InstallKitModulesWithHost();
@@ -38,12 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded && scene.rootCount() != before) std::abort();  // a failed load left objects
   if (loaded) {
     const nlohmann::json first = ludomat::SceneFile::Write(scene);
-    engine::Scene copy = engine::SceneManager::CreateScene("Copy");
+    engine::Scene copy = CopyScene();
     ludomat::SceneFile::LoadText(first.dump(), "saved.json", copy);
     nlohmann::json second = ludomat::SceneFile::Write(copy);
     second["name"] = first["name"];
     if (first != second) std::abort();
+    Clear(copy);
   }
-  engine::Engine::Reset();
+  Clear(scene);
+  engine::ObjectRegistry::ReleaseGraveyard();
+  if (ludomat::FsmEvent::EventList().size() > 4096) ludomat::FsmEvent::ResetRegistry();
   return 0;
 }

@@ -24,6 +24,8 @@
 #include "hosting/HostingTexts.h"
 #include "hosting/RebuildTexts.h"
 #include "hosting/ReflectionUtil.h"
+#include "hosting/SceneFile.h"
+#include "hosting/SceneJson.h"
 #include "hosting/StoredValueReader.h"
 
 namespace ludomat {
@@ -63,8 +65,12 @@ bool IsCreatableAction(const rt::Type& type) {
          type.HasDefaultConstructor();
 }
 
-std::string StateName(const ActionParamContext& context) {
-  return context.State != nullptr ? context.State->Name : std::string();
+// An error line of the rebuild: after the file being loaded (when one is), control
+// characters shown escaped.
+void LogLoadError(std::string text) {
+  const std::string& file = FileBeingLoaded();
+  if (!file.empty()) text = file + ": " + text;
+  engine::Debug::LogError(EscapeControlCharacters(text));
 }
 
 std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::string_view name,
@@ -75,7 +81,7 @@ std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::st
   context.KeepStore = true;
   const std::string shortName = placeholder->ActionName;
   ActionRebuild::LogError(context, std::string(texts::kMissingActionLead) + shortName + std::string(tail));
-  engine::Debug::LogError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) + shortName +
+  LogLoadError(std::string(texts::kMissingActionLead) + GetStateLabel(context.State) + shortName +
                           std::string(tail));
   return placeholder;
 }
@@ -103,7 +109,7 @@ std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRe
       actions = Rebuild(state, false);
       if (context.Machine != nullptr) context.Machine->DataUpdatePending = true;
     } catch (const std::exception& error) {
-      engine::Debug::LogError(std::string(texts::kResaveFailed) + GetStateLabel(&state) +
+      LogLoadError(std::string(texts::kResaveFailed) + GetStateLabel(&state) +
                               std::string(texts::kFieldLoadText) + error.what());
     }
   }
@@ -134,7 +140,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   ActionParamData& store = *context.State->ActionData;
   context.ActionIndex = i;
   context.ParameterName = {};
-  if (context.State->Fsm == nullptr) engine::Debug::LogError(texts::kStateWithoutMachine);
+  if (context.State->Fsm == nullptr) LogLoadError(std::string(texts::kStateWithoutMachine));
 
   std::string corrected;
   std::string_view name = store.TypeNames[static_cast<std::size_t>(i)];
@@ -161,7 +167,11 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   context.Action = action;
 
   const std::size_t params = store.ParamPositions.size();
-  const bool hasFirst = static_cast<std::size_t>(i) < store.FirstParam.size();
+  // The action's first entry is a position in the lists (or their end, for an action
+  // without fields): the cursor counts on from it.
+  const bool hasFirst = static_cast<std::size_t>(i) < store.FirstParam.size() &&
+                        store.FirstParam[static_cast<std::size_t>(i)] >= 0 &&
+                        static_cast<std::size_t>(store.FirstParam[static_cast<std::size_t>(i)]) <= params;
   bool consistent = store.ParamCodes.size() == params && store.ParamNames.size() == params && hasFirst;
   const bool hashKnown = static_cast<std::size_t>(i) < store.LayoutHashes.size();
   const bool hashMatches = hashKnown && store.LayoutHashes[static_cast<std::size_t>(i)] ==
@@ -173,7 +183,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
     context.KeepStore = true;
     // Under a changed class, unequal code lists are reported with the lost parameters below.
     if (hashMatches || (store.ParamCodes.size() == params && hasFirst))
-      engine::Debug::LogError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
+      LogLoadError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
                               StripNamespace(name));
   }
 
@@ -187,7 +197,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
       } catch (const std::exception& error) {
         // The action starts over from its defaults; the store keeps what it has.
         LogError(context, texts::kParamsNotRecovered);
-        engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
+        LogLoadError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
                                 StripNamespace(name) + std::string(texts::kFieldLoadText) + error.what());
         context.KeepStore = true;
         try {
@@ -202,7 +212,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
       }
     } else {
       LogError(context, texts::kParamsNotRecovered);
-      engine::Debug::LogError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
+      LogLoadError(std::string(texts::kParamsNotRecoveredLead) + GetStateLabel(context.State) +
                               StripNamespace(name) + std::string(texts::kParamsNotRecoveredTail));
     }
     consistent = false;
@@ -224,10 +234,10 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
         } catch (const std::exception&) {
           store.ParamCursor = entry;
         }
-        engine::Debug::LogError(std::string(texts::kFieldLoadLead) + StateName(context) +
-                                std::string(texts::kFieldSeparator) + type->FullName() +
-                                std::string(texts::kFieldSeparator) + field->Name() +
-                                std::string(texts::kFieldLoadText) + error.what());
+        LogLoadError(std::string(texts::kFieldLoadLead) + GetStateLabel(context.State) +
+                     std::string(texts::kActionIndexLead) + std::to_string(i) + " " + type->FullName() +
+                     std::string(texts::kFieldSeparator) + field->Name() + std::string(texts::kFieldLoadText) +
+                     error.what());
       }
       ++store.ParamCursor;
     }

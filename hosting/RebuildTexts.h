@@ -44,6 +44,8 @@ inline constexpr std::string_view kParamsNotRecoveredTail = " (the action class 
 inline constexpr std::string_view kInconsistentParams = "Stored parameter lists do not agree; the action keeps its defaults: ";
 // One field that failed to load: lead-in, state, separator, type, separator, field, text, error.
 inline constexpr std::string_view kFieldLoadLead = "Error loading action parameter: ";
+// Before the action's position in its state, in error lines.
+inline constexpr std::string_view kActionIndexLead = "action ";
 inline constexpr std::string_view kFieldSeparator = ".";
 inline constexpr std::string_view kFieldLoadText = ": ";
 inline constexpr std::string_view kResaveFailed = "Rewriting the stored actions failed: ";

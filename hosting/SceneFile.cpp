@@ -1,10 +1,12 @@
 #include "hosting/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +48,19 @@ const rt::Type& TypeOf(std::type_index cpp) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::vector<std::string>& FilesLoading() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+// Names the file for the rebuild's error lines while its objects load and wake.
+struct LoadingFile {
+  explicit LoadingFile(const std::string& name) { FilesLoading().push_back(name); }
+  ~LoadingFile() { FilesLoading().pop_back(); }
+  LoadingFile(const LoadingFile&) = delete;
+  LoadingFile& operator=(const LoadingFile&) = delete;
+};
 
 // The actions a state listed in one of the two forms, kept aside while the machine's
 // other fields are read by the generic rule.
@@ -113,12 +128,14 @@ class Staging final : public SceneRefResolver {
     if (asPrefab_ && objects_.empty()) reader_.Fail("objects", "a prefab needs a root object");
     if (asPrefab_ && !objects_.front().parent.is_null())
       reader_.Fail(objects_.front().path + ".parent", "the first object of a prefab is its root and has no parent");
-    for (auto& object : objects_) Parent(object);
+    Parent();
     for (auto& object : objects_)
       for (auto& component : object.components) ReadComponent(component);
     for (auto& object : objects_)
       for (auto& component : object.components)
         if (auto* host = dynamic_cast<LudomatFSM*>(component.component.get())) {
+          // The machine's actions may rebuild here, before the host knows its object.
+          const LoadingFile place(fileName_ + ": " + component.path);
           try {
             host->OnAfterDeserialize();
           } catch (const SceneJsonError&) {
@@ -301,14 +318,53 @@ class Staging final : public SceneRefResolver {
     object.components.push_back(std::move(staged));
   }
 
-  void Parent(StagedObject& object) {
-    if (object.parent.is_null()) return;
-    const std::int64_t id = object.parent.get<std::int64_t>();
-    auto parent = ResolveRef(id).as<engine::GameObject>();
-    if (!parent.isSet()) reader_.Fail(object.path + ".parent", "no game object has \"$id\" " + std::to_string(id));
-    for (engine::Transform* t = parent->transformPtr(); t != nullptr; t = t->parent().ptr())
-      if (t == object.gameObject->transformPtr()) reader_.Fail(object.path + ".parent", "the parents form a cycle");
-    object.gameObject->transformPtr()->SetParent(parent->transform(), false);
+  // Links every object to its parent after one check of the whole hierarchy: each
+  // object's chain is walked once, so a chain thousands deep loads in linear time.
+  void Parent() {
+    std::unordered_map<const engine::GameObject*, std::size_t> indexOf;
+    for (std::size_t i = 0; i < objects_.size(); ++i) indexOf[objects_[i].gameObject.ptr()] = i;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> parentOf(objects_.size(), kNone);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      const StagedObject& object = objects_[i];
+      if (object.parent.is_null()) continue;
+      const std::int64_t id = object.parent.get<std::int64_t>();
+      auto parent = ResolveRef(id).as<engine::GameObject>();
+      if (!parent.isSet()) reader_.Fail(object.path + ".parent", "no game object has \"$id\" " + std::to_string(id));
+      parentOf[i] = indexOf.at(parent.ptr());
+    }
+    // 0: not seen, 1: on the chain being walked, 2: leads to a root.
+    std::vector<std::uint8_t> mark(objects_.size(), 0);
+    std::vector<std::size_t> chain;
+    for (std::size_t start = 0; start < objects_.size(); ++start) {
+      chain.clear();
+      std::size_t at = start;
+      while (at != kNone && mark[at] == 0) {
+        mark[at] = 1;
+        chain.push_back(at);
+        at = parentOf[at];
+      }
+      if (at != kNone && mark[at] == 1) reader_.Fail(objects_[at].path + ".parent", "the parents form a cycle");
+      for (const std::size_t i : chain) mark[i] = 2;
+    }
+    // Parents before children (siblings in file order): each object joins its parent
+    // while it has no children of its own, so no subtree is walked again.
+    std::vector<std::size_t> depth(objects_.size(), 0);
+    for (std::size_t start = 0; start < objects_.size(); ++start) {
+      if (depth[start] != 0) continue;
+      chain.clear();
+      std::size_t at = start;
+      for (; at != kNone && depth[at] == 0; at = parentOf[at]) chain.push_back(at);
+      std::size_t below = at == kNone ? 0 : depth[at];
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) depth[*it] = ++below;
+    }
+    std::vector<std::size_t> order(objects_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+    for (const std::size_t i : order)
+      if (parentOf[i] != kNone)
+        objects_[i].gameObject->transformPtr()->SetParentInCheckedHierarchy(
+            objects_[parentOf[i]].gameObject->transform(), false);
   }
 
   void ReadComponent(StagedComponent& staged) {
@@ -429,16 +485,23 @@ std::string& LastError() {
   return error;
 }
 
+
 }  // namespace
 
 std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_view text, const std::string& fileName,
                                                                  engine::Scene scene) {
+  const LoadingFile loading(fileName);
   Staging staging(fileName, scene.handle(), false);
-  staging.Build(text);
+  try {
+    staging.Build(text);
+  } catch (const engine::ResourceCycleError& e) {
+    throw SceneJsonError(EscapeControlCharacters(fileName + ": " + e.what()));
+  }
   return staging.Commit();
 }
 
 engine::Ref<FsmTemplate> SceneFile::LoadTemplateText(std::string_view text, const std::string& fileName) {
+  const LoadingFile loading(fileName);
   const SceneJsonReader reader(fileName);
   json root = reader.Parse(text);
   if (!root.is_object()) reader.Fail("", "an asset is a JSON object");
@@ -463,6 +526,7 @@ std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& 
 }
 
 engine::Ref<engine::GameObject> SceneFile::LoadPrefabText(std::string_view text, const std::string& fileName) {
+  const LoadingFile loading(fileName);
   Staging staging(fileName, 0, true);
   staging.Build(text);
   return staging.Commit().front();
@@ -480,9 +544,17 @@ class IdWriter final : public SceneRefWriter {
   }
 };
 
-void Collect(engine::Transform& transform, std::vector<engine::GameObject*>& out) {
-  out.push_back(transform.gameObject().ptr());
-  for (int i = 0; i < transform.childCount(); ++i) Collect(*transform.GetChild(i).ptr(), out);
+// The object, then each child's subtree in order: depth first, without recursion, so that
+// a hierarchy thousands deep writes out.
+void Collect(engine::Transform& root, std::vector<engine::GameObject*>& out) {
+  std::vector<engine::Transform*> pending{&root};
+  while (!pending.empty()) {
+    engine::Transform* transform = pending.back();
+    pending.pop_back();
+    out.push_back(transform->gameObject().ptr());
+    const auto& children = transform->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
 }
 
 }  // namespace
@@ -564,7 +636,7 @@ void SceneFile::Save(engine::Scene scene, const std::string& path) {
 
 std::string SceneFile::ReadSceneName(const std::string& path) {
   try {
-    const json root = json::parse(ReadFile(path));
+    const json root = SceneJsonReader(path).Parse(ReadFile(path));
     if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
   } catch (const std::exception&) {
   }
@@ -572,6 +644,11 @@ std::string SceneFile::ReadSceneName(const std::string& path) {
 }
 
 const std::string& LastSceneLoadError() { return LastError(); }
+
+const std::string& FileBeingLoaded() {
+  static const std::string none;
+  return FilesLoading().empty() ? none : FilesLoading().back();
+}
 
 void InstallSceneFileLoader(std::function<std::string(const engine::SceneLoadRequest&)> pathFor) {
   engine::SceneManager::SetLoader([pathFor](const engine::SceneLoadRequest& request, engine::Scene scene) {

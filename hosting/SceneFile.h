@@ -67,4 +67,9 @@ void InstallSceneFileLoader(std::function<std::string(const engine::SceneLoadReq
 // The error of the last failed scene load through that loader; empty after a success.
 const std::string& LastSceneLoadError();
 
+// The scene file, prefab or template being loaded (the innermost; with the host
+// component's place while its machine's data is prepared), empty when none: the rebuild
+// of its machines' actions names it in its error lines.
+const std::string& FileBeingLoaded();
+
 }  // namespace ludomat

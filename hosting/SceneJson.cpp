@@ -1,5 +1,6 @@
 #include "hosting/SceneJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -64,6 +65,115 @@ const char* JsonKindName(const json& value) {
   }
 }
 
+// Builds the document through the library's own DOM builder while it counts the nesting
+// depth: a value deeper than kMaxJsonDepth stops the parse before anything walks the tree
+// (copies, comparisons and the readers recurse on depth). Errors name the line and column
+// and quote at most a short piece of the input.
+class BoundedJsonParser {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  BoundedJsonParser(json& out, std::string_view text) : dom_(out, false), text_(text) {}
+
+  const std::string& error() const { return error_; }
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool v) { return Value() && dom_.boolean(v); }
+  bool number_integer(number_integer_t v) { return Value() && dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) { return Value() && dom_.number_float(v, s); }
+  bool string(string_t& v) { return Value() && dom_.string(v); }
+  bool binary(binary_t& v) { return Value() && dom_.binary(v); }
+  bool key(string_t& k) {
+    frames_.back().key = k;
+    return dom_.key(k);
+  }
+  bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
+  bool end_object() {
+    frames_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
+  bool end_array() {
+    frames_.pop_back();
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
+    std::string message = e.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+    if (const auto close = message.find("] "); close != std::string::npos) message.erase(0, close + 2);
+    if (message.rfind("parse error at line ", 0) == 0)
+      if (const auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+    const std::string shortToken = Shorten(lastToken);
+    if (shortToken.size() < lastToken.size())
+      for (auto at = message.find(lastToken); at != std::string::npos; at = message.find(lastToken, at + shortToken.size()))
+        message.replace(at, lastToken.size(), shortToken);
+    error_ = Where(position) + ": " + Shorten(message, 4 * kQuoteLimit);
+    return false;
+  }
+
+ private:
+  struct Frame {
+    bool array = false;
+    std::size_t count = 0;
+    std::string key;
+  };
+
+  static constexpr std::size_t kQuoteLimit = 80;
+
+  // At most `limit` bytes, cut on a character boundary, "..." marking the cut.
+  static std::string Shorten(std::string_view text, std::size_t limit = kQuoteLimit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+  }
+
+  std::string Where(std::size_t position) const {
+    position = std::min(position, text_.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < position; ++i)
+      if (text_[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    return "line " + std::to_string(line) + ", column " + std::to_string(position - lineStart + 1);
+  }
+
+  std::string Path() const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& frame = frames_[i];
+      path = frame.array ? json_path::Index(path, frame.count - 1) : json_path::Join(path, Shorten(frame.key));
+    }
+    return path.empty() ? std::string("(root)") : path;
+  }
+
+  // A value starts: it is the next item of an enclosing array.
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    return true;
+  }
+
+  bool Open(bool array) {
+    Value();
+    frames_.push_back(Frame{array, 0, {}});
+    if (frames_.size() <= kMaxJsonDepth) return true;
+    error_ = Path() + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::string_view text_;
+  std::vector<Frame> frames_;
+  std::string error_;
+};
+
 }  // namespace
 
 // --- resolver ----------------------------------------------------------------------------
@@ -86,16 +196,36 @@ void SceneJsonReader::Fail(std::string_view path, std::string_view message) cons
   text += path.empty() ? std::string_view("(root)") : path;
   text += ": ";
   text += message;
-  throw SceneJsonError(text);
+  throw SceneJsonError(EscapeControlCharacters(text));
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      out += c;
+      continue;
+    }
+    out += "\\u00";
+    out += kHex[u >> 4];
+    out += kHex[u & 0xf];
+  }
+  return out;
 }
 
 json SceneJsonReader::Parse(std::string_view jsonText) const {
-  try {
-    return json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::exception& e) {
-    // Syntax errors and numbers beyond the range of a double alike.
-    Fail({}, e.what());
+  json out;
+  BoundedJsonParser parser(out, jsonText);
+  if (!json::sax_parse(jsonText.begin(), jsonText.end(), &parser) || !parser.error().empty()) {
+    std::string text = fileName_;
+    text += ": ";
+    text += parser.error().empty() ? std::string("the JSON text cannot be read") : parser.error();
+    throw SceneJsonError(EscapeControlCharacters(text));
   }
+  return out;
 }
 
 rt::Box SceneJsonReader::ReadAsset(std::string_view jsonText, const rt::Type* expected) const {
@@ -317,6 +447,9 @@ rt::Box SceneJsonReader::ReadEngineObject(const json& value, const rt::Type& dec
     const json& assetPath = value.at("$asset");
     if (!assetPath.is_string()) Fail(path, "\"$asset\" takes a resource path");
     const std::string name = assetPath.get<std::string>();
+    for (const char c : name)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        Fail(path, "a resource path cannot hold control characters: \"" + name + "\"");
     SceneRefResolver defaults;
     object = resolver_ != nullptr ? resolver_->ResolveAsset(name, declared) : defaults.ResolveAsset(name, declared);
     if (!object.isSet()) Fail(path, "no resource \"" + name + "\" of class " + declared.FullName());

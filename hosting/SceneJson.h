@@ -27,6 +27,7 @@
 // provides; asset references ($asset) load through the engine's resources unless the
 // resolver says otherwise.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -46,6 +47,12 @@ class Type;
 }
 
 namespace ludomat {
+
+// Values nest at most this deep in a scene file or JSON asset.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// The text with control characters shown as \u00XX, for error lines.
+std::string EscapeControlCharacters(std::string_view text);
 
 // A scene file or JSON asset that does not follow the format.
 class SceneJsonError : public engine::rt::FormatException {
@@ -75,7 +82,8 @@ class SceneJsonReader {
   // Parses a JSON asset: an object whose $type names a class that `expected` accepts
   // (any class when none), filled by the rule.
   engine::rt::Box ReadAsset(std::string_view jsonText, const engine::rt::Type* expected = nullptr) const;
-  // Parses text as JSON, raising SceneJsonError with the file's name on a syntax error.
+  // Parses text as JSON, raising SceneJsonError with the file's name on a syntax error
+  // (with line and column) or on values nested deeper than kMaxJsonDepth (with their path).
   nlohmann::json Parse(std::string_view jsonText) const;
 
   // A value of the declared type. `path` names the value in errors ("Variables.FloatVariables[0]").

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,14 +31,8 @@ bool NamesTemplate(const SceneJsonReader& reader, std::string_view text) {
 }
 
 engine::Ref<engine::Object> LoadJsonAsset(const std::string& filePath, const std::string&) {
-  // An asset that names itself (a template running itself as a sub-machine) would load
-  // without end: the inner load is refused, so the reference reports a missing resource.
-  static std::set<std::string> loading;
-  if (!loading.insert(filePath).second) throw SceneJsonError(filePath + ": the asset refers to itself while it loads");
-  struct Done {
-    const std::string& path;
-    ~Done() { loading.erase(path); }
-  } done{filePath};
+  // An asset that names itself (a template running itself as a sub-machine) is refused by
+  // the resources' re-entry guard, which every asset loader shares.
   std::ifstream in(filePath, std::ios::binary);
   if (!in) return {};
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

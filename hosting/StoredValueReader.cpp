@@ -396,7 +396,8 @@ bool StoredValueReader::ReadGeneral(const rt::Type& type, std::int32_t i, Target
       return true;
     }
     // An object of exactly the base class stands for a reference the scene could not keep.
-    if (field && typeid(*entry.root()) == typeid(engine::Object)) return false;
+    const engine::Object& object = *entry.root();
+    if (field && typeid(object) == typeid(engine::Object)) return false;
     out = rt::Box(std::static_pointer_cast<rt::Object>(entry.root()));
     return true;
   }

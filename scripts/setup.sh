@@ -8,6 +8,10 @@ packages=(
   nlohmann-json3-dev
   libbullet-dev libpng-dev libfreetype-dev fonts-dejavu-core
 )
+# `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

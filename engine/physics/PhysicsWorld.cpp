@@ -156,6 +156,12 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderBody*> bodies;
   std::uint64_t nextOrder = 1;
   std::vector<RaycastHit> scratch;
+  std::size_t addedSinceRebuild = 0;
+
+  // Colliders join and move without pairwise work: the broad phase finds overlapping
+  // pairs when the world computes them, not on every insertion (thousands of colliders
+  // on one object would otherwise pair each new one with all the others at load).
+  Impl() { broadphase.m_deferedcollide = true; }
 
   void Place(ColliderBody& body) {
     btTransform pose;
@@ -270,6 +276,15 @@ void PhysicsWorld::Add(Collider& collider) {
   impl_->bodies.push_back(&body);
   impl_->Refresh(body);
   impl_->world.addCollisionObject(body.object);
+  // Colliders in the same place (many on one object) all descend the same side of the
+  // broad phase's tree, which grows a path as long as their number. Rebuilding it
+  // balanced once the colliders added since the last rebuild outnumber four times the
+  // square root of the count keeps a load near n·√n in the worst case instead of n².
+  const std::size_t added = ++impl_->addedSinceRebuild;
+  if (impl_->bodies.size() > 256 && added * added > 16 * impl_->bodies.size()) {
+    impl_->broadphase.m_sets[0].optimizeTopDown(4);
+    impl_->addedSinceRebuild = 0;
+  }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {

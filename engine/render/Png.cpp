@@ -56,6 +56,11 @@ std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* er
   constexpr png_uint_32 kMaxSide = 16384;
   if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide)
     return fail(&img, "PNG size out of range");
+  // Deflate packs at most 1032 bytes into one and a pixel takes at least one bit: a
+  // header claiming more pixels than the file can hold is refused before the pixel
+  // buffer is made.
+  if (static_cast<std::uint64_t>(img.width) * img.height > std::uint64_t{8} * 1032 * bytes.size())
+    return fail(&img, "PNG size out of range for its data");
   img.format = PNG_FORMAT_RGBA;
   Image out;
   out.width = static_cast<int>(img.width);

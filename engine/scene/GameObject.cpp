@@ -146,14 +146,15 @@ bool GameObject::Attach(const std::shared_ptr<Component>& component, bool wake) 
                     RefTo(this));
     return false;
   }
+  const Component& added = *component;
   if (component->owner_ != nullptr || component->isDestroyed() || component->registered_) {
-    Debug::LogError("Can't add a component of type '" + ClassNameOf(typeid(*component)) + "' to " + name() +
+    Debug::LogError("Can't add a component of type '" + ClassNameOf(typeid(added)) + "' to " + name() +
                         ": it is already attached or destroyed.",
                     RefTo(this));
     return false;
   }
   if (isDestroying() || isDestroyed()) {
-    Debug::LogError("Can't add a component of type '" + ClassNameOf(typeid(*component)) + "' to " + name() +
+    Debug::LogError("Can't add a component of type '" + ClassNameOf(typeid(added)) + "' to " + name() +
                         " while it is being destroyed.",
                     RefTo(this));
     return false;

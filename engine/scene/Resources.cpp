@@ -1,5 +1,6 @@
 #include "engine/scene/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,9 @@ struct ResourceState {
   std::vector<std::pair<std::string, Ref<Object>>> registered;
   std::unordered_map<std::string, Ref<Object>> cache;
   std::vector<std::pair<std::string, Resources::Loader>> loaders;
+  // The files whose loaders are running, outermost first: the re-entry guard of every
+  // loader (prefabs, templates, globals, preferences...).
+  std::vector<std::string> loading;
 };
 
 ResourceState Fresh() {
@@ -47,6 +51,8 @@ ResourceState& S() {
 // A name that stays inside the resources folder.
 bool SafeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
   std::size_t start = 0;
   while (start <= name.size()) {
     const std::size_t slash = name.find('/', start);
@@ -127,12 +133,25 @@ Ref<Object> Resources::Load(std::string_view name, const std::function<bool(cons
     } else {
       std::error_code ec;
       if (!fs::is_regular_file(file, ec)) continue;
+      const std::string shown = std::string(name) + extension;
+      if (std::find(s.loading.begin(), s.loading.end(), shown) != s.loading.end()) {
+        std::string chain;
+        for (const std::string& f : s.loading) chain += f + " -> ";
+        throw ResourceCycleError((fs::path(s.root) / shown).string() + ": the asset names itself while it loads: " +
+                                 chain + shown);
+      }
+      s.loading.push_back(shown);
       try {
         asset = loader(file, BaseName(name));
+      } catch (const ResourceCycleError&) {
+        s.loading.pop_back();
+        throw;
       } catch (const std::exception& e) {
+        s.loading.pop_back();
         Debug::LogException(e);
         continue;
       }
+      s.loading.pop_back();
       if (!asset.exists()) continue;
       Object& o = *asset.ptr();
       o.isAsset_ = true;

@@ -5,23 +5,34 @@
 // loaded once and shared until destroyed or reset; it is named after its file.
 // Built-in loaders: ".txt", ".bytes" and the engine's other text extensions (".xml",
 // ".csv", ".html", ".htm", ".yaml", ".fnt") as a TextAsset. Names use '/' and are
-// case-sensitive; names leaving the root ("..", absolute) find nothing.
+// case-sensitive; names leaving the root ("..", absolute) or holding control characters
+// find nothing.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/Exceptions.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+// An asset that names itself while it loads, directly or through other assets: the
+// message gives the chain of files ("a.prefab.json -> b.json -> a.prefab.json"). Unlike
+// other loader errors it is not taken as "no asset": it ends every load of the chain.
+class ResourceCycleError : public rt::FormatException {
+ public:
+  explicit ResourceCycleError(const std::string& message) : rt::FormatException(message) {}
+};
 
 class AsyncOperation;
 
 class Resources {
  public:
   // Makes the asset of one file (not registered; Resources does that). An exception or
-  // an unset result counts as "no asset", the exception being logged.
+  // an unset result counts as "no asset", the exception being logged; a loader that
+  // reaches a file whose load is under way raises ResourceCycleError instead.
   using Loader = std::function<Ref<Object>(const std::string& filePath, const std::string& assetName)>;
 
   // The first asset of that name for which `isType` holds; unset when none.

@@ -223,12 +223,21 @@ void Transform::LinkParent(Transform* parent) {
 }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
+  Reparent(parent, worldPositionStays, true);
+}
+
+void Transform::SetParentInCheckedHierarchy(const Ref<Transform>& parent, bool worldPositionStays) {
+  Reparent(parent, worldPositionStays, false);
+}
+
+void Transform::Reparent(const Ref<Transform>& parent, bool worldPositionStays, bool checkCycle) {
   Transform* newParent = nullptr;
   if (parent.isSet()) newParent = parent.get();  // throws for a destroyed parent
   if (newParent == parent_) return;
   GameObject* self = owner();
   if (!self) return;
-  if (newParent && newParent->IsInSubtreeOf(this)) {
+  // Only an object with children can be an ancestor of the new parent.
+  if (newParent && (newParent == this || (checkCycle && !children_.empty() && newParent->IsInSubtreeOf(this)))) {
     Debug::LogError("Cannot make '" + newParent->name() + "' the parent of '" + name() +
                         "': it is the object itself or one of its children.",
                     RefTo(this));
@@ -239,12 +248,11 @@ void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
                     RefTo(this));
     return;
   }
-  const Vector3 worldPosition = position();
-  const Quaternion worldRotation = rotation();
-  const Vector3 worldScale = lossyScale();
-
-  LinkParent(newParent);
   if (worldPositionStays) {
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    LinkParent(newParent);
     if (newParent) {
       localPosition_ = newParent->InverseTransformPoint(worldPosition);
       localRotation_ = Quaternion::Normalize(Quaternion::Inverse(newParent->rotation()) * worldRotation);
@@ -254,9 +262,13 @@ void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
       localRotation_ = worldRotation;
       localScale_ = worldScale;
     }
+  } else {
+    LinkParent(newParent);
   }
   MarkChanged();
-  if (newParent && newParent->owner()) self->SetSceneRecursive(newParent->owner()->scene().handle());
+  // A subtree shares its root's scene: it moves only when the new parent's differs.
+  if (newParent && newParent->owner() && newParent->owner()->scene().handle() != self->scene().handle())
+    self->SetSceneRecursive(newParent->owner()->scene().handle());
   self->RefreshHierarchyActivity();
 }
 

@@ -69,6 +69,9 @@ class Transform : public Component {
   // subtree, or one being destroyed, is refused with an error. The object becomes the
   // last child and joins the parent's scene.
   void SetParent(const Ref<Transform>& parent, bool worldPositionStays = true);
+  // SetParent for a loader that has checked the whole hierarchy for cycles at once: the
+  // new parent's chain is not walked again for each object.
+  void SetParentInCheckedHierarchy(const Ref<Transform>& parent, bool worldPositionStays);
   int childCount() const noexcept { return static_cast<int>(children_.size()); }
   // Throws UnityException "Transform child out of bounds" outside 0..childCount-1.
   Ref<Transform> GetChild(int index) const;
@@ -144,6 +147,7 @@ class Transform : public Component {
  private:
   void MarkChanged();
   bool IsInSubtreeOf(const Transform* other) const;
+  void Reparent(const Ref<Transform>& parent, bool worldPositionStays, bool checkCycle);
   // World values are cached and recomputed on demand: a change of the local pose or of
   // the parent link marks this transform and everything below it dirty. A dirty
   // transform has only dirty descendants (a child is computed through its parent), so

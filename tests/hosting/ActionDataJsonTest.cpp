@@ -224,7 +224,8 @@ TEST_F(ActionDataJsonTest, StoreJsonStoreKeepsEveryList) {
   std::string text;
   const auto back = RoundTrip(v2, &text);
   ExpectSameStore(v2, *back);
-  EXPECT_EQ(typeid(*back->ObjectVars->at(1)), typeid(FsmMaterial));
+  const FsmObject& readBack = *back->ObjectVars->at(1);
+  EXPECT_EQ(typeid(readBack), typeid(FsmMaterial));
   EXPECT_EQ(back->ObjectVars->at(1)->ObjectType(), &T("UnityEngine.Material"));
   EXPECT_EQ(back->StringVars->at(0)->Name, "title");
   EXPECT_EQ(back->EngineObjects->at(1).ptr(), cube->transform().ptr());

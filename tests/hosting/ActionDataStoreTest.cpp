@@ -316,15 +316,18 @@ TEST_F(FilledStore, CopyIsIndependentOfItsSource) {
   // Material and texture variables become plain object variables of the same data.
   ASSERT_EQ(store.ObjectVars->size(), 3u);
   const auto& material = store.ObjectVars->at(1);
-  ASSERT_EQ(typeid(*material), typeid(FsmMaterial));
+  const FsmObject& materialObject = *material;
+  ASSERT_EQ(typeid(materialObject), typeid(FsmMaterial));
   const auto& copied = copy->ObjectVars->at(1);
-  EXPECT_EQ(typeid(*copied), typeid(FsmObject));
+  const FsmObject& copiedObject = *copied;
+  EXPECT_EQ(typeid(copiedObject), typeid(FsmObject));
   EXPECT_NE(copied, material);
   EXPECT_EQ(copied->Name, "shiny");
   EXPECT_EQ(copied->TypeName, "UnityEngine.Material");
   EXPECT_EQ(copied->ObjectType(), &T("UnityEngine.Material"));
   EXPECT_EQ(copied->Value, material->Value);
-  EXPECT_EQ(typeid(*copy->ObjectVars->at(2)), typeid(FsmObject));
+  const FsmObject& third = *copy->ObjectVars->at(2);
+  EXPECT_EQ(typeid(third), typeid(FsmObject));
 }
 
 TEST_F(FilledStore, CopyKeepsMissingEntriesOrMakesDefaults) {

@@ -249,6 +249,23 @@ TEST_F(ActionRebuildTest, ABadFieldIsReportedOnceAndTheNextFieldLoads) {
     EXPECT_TRUE(Contains(errors[0], part)) << errors[0];
 }
 
+TEST_F(ActionRebuildTest, AFirstEntryOutsideTheListsIsReportedNotFollowed) {
+  for (const std::int32_t first : {INT32_MAX, -1, INT32_MIN, 4}) {
+    SCOPED_TRACE(first);
+    log->Clear();
+    auto action = std::make_shared<LayoutAction>();
+    action->t = "kept?";
+    auto state = StoredState(2, {action});
+    state->ActionData->FirstParam[0] = first;
+    auto r = As<LayoutAction>(Rebuild(*state).at(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->t, "");
+    const Texts errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], "Idle") && Contains(errors[0], "LayoutAction")) << errors[0];
+  }
+}
+
 TEST_F(ActionRebuildTest, ArrayOfAMissingElementTypeFailsThatFieldOnly) {
   auto action = std::make_shared<NumberingAction>();
   action->values = {1, 2};

@@ -156,7 +156,15 @@ TEST_F(TemplateTest, ATemplateLoadsFromTheResourcesWithItsMachineLinkedToIt) {
   // One that runs itself as a sub-machine cannot load (rather than load without end).
   std::ofstream(folder_ / "Self.json") << R"({"$type": "Ludomat.FsmTemplate", "fsm": {"Name": "Self",
     "States": [{"Name": "S", "Actions": [{"$type": "Ludomat.Tests.RunTemplate", "control": {"Template": {"$asset": "Self"}}}]}]}})";
-  EXPECT_FALSE(engine::Resources::Load<FsmTemplate>("Self").isSet());
+  try {
+    engine::Resources::Load<FsmTemplate>("Self");
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::ResourceCycleError& e) {
+    EXPECT_NE(std::string(e.what()).find("Self.json -> Self.json"), std::string::npos) << e.what();
+  }
+  // The failed load left nothing behind: a fixed file loads.
+  std::ofstream(folder_ / "Self.json", std::ios::trunc) << R"({"$type": "Ludomat.FsmTemplate", "fsm": {"Name": "Self"}})";
+  EXPECT_TRUE(engine::Resources::Load<FsmTemplate>("Self").isSet());
 }
 
 TEST_F(TemplateTest, AHostRunsAPrivateCopyWithItsOwnNameSettingsAndValues) {

@@ -1,0 +1,153 @@
+// The runner on damaged and hostile input: a clear error, exit 1 with the error repeated
+// on standard error, never a crash; the data check (--frames 0) fails on damaged stored
+// actions; bad arguments exit 2.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/RunnerProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RunnerBadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ludomat::testing::RunnerPath().empty()) GTEST_SKIP() << "the runner program was not found";
+    folder_ = fs::temp_directory_path() / ("ludomat_bad_input_" + std::to_string(::getpid()));
+    fs::create_directories(folder_ / "resources");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(folder_ / "locked", fs::perms::owner_all, ec);
+    fs::remove_all(folder_, ec);
+  }
+
+  fs::path File(const std::string& name, const std::string& text) {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // The runner with its standard output and standard error apart.
+  Outcome Runner(const std::string& arguments) {
+    const fs::path err = folder_ / "stderr.txt";
+    const std::string command =
+        "\"" + ludomat::testing::RunnerPath() + "\" " + arguments + " 2>\"" + err.string() + "\"";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadAll(err);
+    return run;
+  }
+
+  static std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+  fs::path folder_;
+};
+
+TEST_F(RunnerBadInputTest, HostileScenesFailWithTheirErrorOnStandardError) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  };
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  const Case cases[] = {
+      {"deep nesting", R"({"objects": [{"name": "A", "components": [{"$type": "UnityEngine.BoxCollider", "x": )" + deep +
+                           "}]}]}",
+       "objects[0].components[0].x[0]"},
+      {"number overflow", "{\"objects\": [\n{\"position\": [1e309, 0, 0]}]}", "line 2, column"},
+      {"prefab naming itself",
+       R"({"objects": [{"name": "A", "components": [{"$type": "Ludomat.LudomatFSM", "fsmTemplate": {"$asset": "p"}}]}]})",
+       "p.prefab.json -> p.prefab.json"},
+      {"asset path with NUL",
+       R"({"objects": [{"name": "A", "components": [{"$type": "Ludomat.LudomatFSM", "fsmTemplate": {"$asset": "p\u0000"}}]}]})",
+       "control characters"},
+  };
+  File("resources/p.prefab.json", R"({"objects": [{"name": "p", "components": [
+    {"$type": "Ludomat.LudomatFSM", "fsmTemplate": {"$asset": "p"}}]}]})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path scene = File("bad.scene.json", c.text);
+    const Outcome run = Runner("run " + Quoted(scene) + " --frames 0");
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("bad.scene.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    EXPECT_LT(run.err.size(), 2000u);
+  }
+}
+
+TEST_F(RunnerBadInputTest, TheDataCheckFailsOnDamagedStoredActionsNamingEachPlace) {
+  const fs::path saved = folder_ / "saved.scene.json";
+  const std::string source = ludomat::testing::SourcePath("examples/ping_pong.scene.json");
+  ASSERT_EQ(Runner("run \"" + source + "\" --frames 0 --save " + Quoted(saved)).code, 0);
+  // Every stored value of the first machine's first state points past the stored lists.
+  nlohmann::json scene = nlohmann::json::parse(ReadAll(saved));
+  nlohmann::json& host = scene["objects"][0]["components"][0];
+  const std::string object = scene["objects"][0]["name"];
+  const std::string machine = host["fsm"]["Name"];
+  nlohmann::json& state = host["fsm"]["States"][0];
+  const std::string stateName = state["Name"];
+  for (auto& position : state["ActionData"]["ParamPositions"]) position = 100000;
+  const fs::path damaged = File("damaged.scene.json", scene.dump());
+
+  const Outcome run = Runner("run " + Quoted(damaged) + " --frames 0");
+  EXPECT_EQ(run.code, 1) << run.out;
+  std::size_t lines = 0;
+  for (std::size_t at = run.out.find("Error loading action parameter"); at != std::string::npos;
+       at = run.out.find("Error loading action parameter", at + 1)) {
+    const std::string line = run.out.substr(run.out.rfind('\n', at) + 1, run.out.find('\n', at) - run.out.rfind('\n', at) - 1);
+    SCOPED_TRACE(line);
+    ++lines;
+    for (const std::string& part : {std::string("damaged.scene.json: "), "\"" + object + "\"",
+                                    " : " + machine + " : " + stateName + " : ", std::string("action 0 Ludomat.Examples.")})
+      EXPECT_NE(line.find(part), std::string::npos);
+  }
+  EXPECT_GT(lines, 0u) << run.out;
+  EXPECT_NE(run.err.find("damaged.scene.json: objects[0] \"" + object + "\""), std::string::npos) << run.err;
+}
+
+TEST_F(RunnerBadInputTest, WriteFailuresGiveTheSystemsReasonAndAMissingResourcesFolderIsABadArgument) {
+  const std::string source = "run \"" + ludomat::testing::SourcePath("examples/ping_pong.scene.json") + "\" --frames 0";
+  const Outcome missing = Runner(source + " --resources " + Quoted(folder_ / "nothing-here"));
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("nothing-here"), std::string::npos) << missing.err;
+
+  const Outcome noFolder = Runner(source + " --save " + Quoted(folder_ / "no" / "such" / "out.json"));
+  EXPECT_EQ(noFolder.code, 1);
+  EXPECT_NE(noFolder.err.find("No such file or directory"), std::string::npos) << noFolder.err;
+
+  const Outcome shot = Runner("run \"" + ludomat::testing::SourcePath("examples/ping_pong.scene.json") +
+                          "\" --frames 1 --screenshot " + Quoted(folder_ / "no" / "shot.png"));
+  EXPECT_EQ(shot.code, 1);
+  EXPECT_NE(shot.err.find("No such file or directory"), std::string::npos) << shot.err;
+}
+
+}  // namespace
