@@ -9,6 +9,7 @@
 #include "actions/core/MathActions.h"
 #include "actions/core/QuaternionActions.h"
 #include "actions/core/RectActions.h"
+#include "actions/core/ScriptControlActions.h"
 #include "actions/core/StringActions.h"
 #include "actions/core/SubMachineActions.h"
 #include "actions/core/VectorActions.h"
@@ -28,6 +29,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterRectActions(reg);
   RegisterConvertActions(reg);
   RegisterStringActions(reg);
+  RegisterScriptControlActions(reg);
 }
 
 }  // namespace ludomat::actions
