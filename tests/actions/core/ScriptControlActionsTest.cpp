@@ -263,6 +263,18 @@ TEST_F(ScriptControlActionsTest, AddScriptIsRemovedOnExitAndAnUnknownScriptIsRep
   EXPECT_EQ(root->GetComponents<ScoreKeeper>().size(), 1u);
 }
 
+TEST_F(ScriptControlActionsTest, EnableBehaviourDisablesOnEntryAndEnablesAgainOnExit) {
+  Load(R"({"$type": "Ludomat.Actions.EnableBehaviour", "behaviour": "Ludomat.Tests.ScoreKeeper", "enable": false},
+          {"$type": "Ludomat.Actions.EnableBehaviour", "behaviour": "NoSuchBehaviour"})");
+  Frames(1);
+  EXPECT_FALSE(Keeper().enabled());
+  const auto messages = MachineMessagesOf("Keeper");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(std::string(texts::kBehaviourMissing) + "Keeper"), std::string::npos);
+  HostOf("Keeper").SendEvent("LEAVE");
+  EXPECT_TRUE(Keeper().enabled());
+}
+
 TEST_F(ScriptControlActionsTest, AddComponentByNameRefusesEmptyUnknownAbstractAndNonComponentTypes) {
   Load("");
   auto go = engine::GameObject::Find("Root");
