@@ -7,7 +7,7 @@
 //
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
-//                     [--save OUT] [--screenshot FILE [--at N]]
+//                     [--save OUT] [--screenshot FILE [--at N]] [--prefs FILE]
 //   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/ActionReference.h"
+#include "app/BuildList.h"
 #include "app/InputFile.h"
 #include "app/OutsideSend.h"
 #include "app/RunObserver.h"
@@ -40,6 +41,7 @@
 #include "engine/player/Debug.h"
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
+#include "engine/player/PlayerPrefs.h"
 #include "engine/player/Time.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/scene/GameObject.h"
@@ -85,6 +87,8 @@ constexpr const char* kUsage =
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
     "  --screenshot F   write the GUI repaint of one frame to the file F as PNG\n"
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
+    "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
+    "                   resources folder's parent)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -111,6 +115,7 @@ struct Options {
   std::string screenshot;
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
   int screenshotFrame = 0;
+  std::string prefs;
 };
 
 bool TakeScreenshot(const std::string& path, int frame) {
@@ -144,6 +149,48 @@ struct ObserverScope {
   ObserverScope& operator=(const ObserverScope&) = delete;
 };
 
+// The preferences file: --prefs, else PlayerPrefs.json in the resources folder's parent
+// (the resources folder is "resources" beside the scene unless --resources names another).
+std::string PrefsFile(const Options& options) {
+  if (!options.prefs.empty()) return options.prefs;
+  namespace fs = std::filesystem;
+  const fs::path resources =
+      options.resources.empty() ? fs::path(options.scene).parent_path() / "resources" : fs::path(options.resources);
+  fs::path folder = resources.lexically_normal().parent_path();
+  if (folder.empty()) folder = ".";
+  return (folder / "PlayerPrefs.json").string();
+}
+
+// Installs the scene files (the first scene and its build list, when it has one) and
+// requests the first scene. False, with the reason printed, when the list is unusable.
+bool StartScenes(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string name = ludomat::SceneFile::ReadSceneName(path);
+  if (name.empty()) name = fs::path(path).stem().stem().string();
+  ludomat::app::BuildList list;
+  const std::string listPath = ludomat::app::BuildListPathFor(path);
+  std::string error;
+  if (fs::exists(listPath) && !ludomat::app::ReadBuildList(listPath, list, error)) {
+    std::fprintf(stderr, "ludomat: %s\n", error.c_str());
+    return false;
+  }
+  ludomat::app::InstallSceneFiles(path, name, list);
+  if (list.scenes.empty()) {
+    engine::SceneManager::LoadScene(name);
+    return true;
+  }
+  std::error_code ec;
+  const fs::path self = fs::weakly_canonical(path, ec);
+  for (std::size_t i = 0; i < list.scenes.size(); ++i) {
+    if (fs::weakly_canonical(fs::path(list.folder) / list.scenes[i].path, ec) == self) {
+      engine::SceneManager::LoadScene(static_cast<int>(i));
+      return true;
+    }
+  }
+  std::fprintf(stderr, "ludomat: %s: the build list does not hold the scene %s\n", listPath.c_str(), path.c_str());
+  return false;
+}
+
 int Run(const Options& options) {
   std::optional<ludomat::app::InputFile> input;
   if (!options.input.empty()) {
@@ -156,6 +203,7 @@ int Run(const Options& options) {
   }
   ludomat::app::SetUpRunner();
   engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
+  engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   engine::Application::setTargetFrameRate(options.fps);
   // The host turns the log off when it wakes in the player; --log keeps it on.
   if (options.log) ludomat::FsmLog::SetKeepLoggingOn(true);
@@ -170,12 +218,7 @@ int Run(const Options& options) {
     if (std::filesystem::is_directory(beside)) resources = beside.string();
   }
   if (!resources.empty()) engine::Resources::setRoot(resources);
-
-  const std::string path = options.scene;
-  ludomat::InstallSceneFileLoader([path](const engine::SceneLoadRequest&) { return path; });
-  std::string name = ludomat::SceneFile::ReadSceneName(path);
-  if (name.empty()) name = std::filesystem::path(path).stem().stem().string();
-  engine::SceneManager::LoadScene(name);
+  if (!StartScenes(options.scene)) return 1;
   engine::SceneManager::ProcessPendingLoads();
   if (!ludomat::LastSceneLoadError().empty()) {
     std::fprintf(stderr, "ludomat: the scene failed to load\n");
@@ -296,6 +339,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--at") {
       if (!value(v) || !ParseInt(v, 1, 100000000, options.screenshotFrame))
         return BadArguments("--at needs a frame number from 1");
+    } else if (arg == "--prefs") {
+      if (!value(v) || v.empty()) return BadArguments("--prefs needs a file");
+      options.prefs = std::string(v);
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--log") {

@@ -171,7 +171,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
     // never rewritten with them, so the state's data is not lost.
     ActionParamData::ResaveNeeded = true;
     context.KeepStore = true;
-    // (Lists of unequal codes under a changed class are reported below.)
+    // Under a changed class, unequal code lists are reported with the lost parameters below.
     if (hashMatches || (store.ParamCodes.size() == params && hasFirst))
       engine::Debug::LogError(std::string(texts::kInconsistentParams) + GetStateLabel(context.State) +
                               StripNamespace(name));

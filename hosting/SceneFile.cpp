@@ -28,6 +28,7 @@
 #include "hosting/ActionParamData.h"
 #include "hosting/FsmTemplate.h"
 #include "hosting/LudomatFSM.h"
+#include "hosting/LudomatProxies.h"
 #include "hosting/ReflectionUtil.h"
 #include "hosting/SceneJson.h"
 #include "hosting/SceneJsonWriter.h"
@@ -276,6 +277,9 @@ class Staging final : public SceneRefResolver {
     }
     auto component = made.IsNone() ? nullptr : std::dynamic_pointer_cast<engine::Component>(made.AsObject());
     if (!component) reader_.Fail(path, "cannot make a " + typeName);
+    // A saved forwarding component is hidden again, as the host that added it hid it.
+    if (dynamic_cast<LudomatProxyBase*>(component.get()) != nullptr)
+      component->setHideFlags(engine::HideFlags::HideInInspector);
     StagedComponent staged;
     staged.component = component;
     staged.type = type;

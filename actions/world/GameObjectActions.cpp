@@ -144,6 +144,12 @@ Ref<GameObject> FindChildWith(const GameObject& parent, const std::string& name,
 
 }  // namespace
 
+void KeptComponent::Keep(const Ref<engine::Component>& component) {
+  component_ = component.isSet() ? component.shared() : std::shared_ptr<engine::Component>();
+}
+
+Ref<engine::Component> KeptComponent::Get() const { return Ref<engine::Component>(component_.lock()); }
+
 // ---- ActivateGameObject ---------------------------------------------------------------
 
 void ActivateGameObject::Reset() {
@@ -185,15 +191,17 @@ void AddComponent::OnEnter() {
   const Ref<GameObject> go = TargetOf(*this, target);
   if (go.exists()) {
     const std::string typeName = TextOf(componentTypeName);
-    addedComponent_ = AddComponentOfType(*go, ReflectionUtil::GetGlobalType(typeName));
-    SetResult(storeComponent, addedComponent_.as<engine::Object>());
-    if (!addedComponent_.exists()) LogError(std::string(texts::kAddComponentFailed) + typeName);
+    const Ref<engine::Component> added = AddComponentOfType(*go, ReflectionUtil::GetGlobalType(typeName));
+    addedComponent_.Keep(added);
+    SetResult(storeComponent, added.as<engine::Object>());
+    if (!added.exists()) LogError(std::string(texts::kAddComponentFailed) + typeName);
   }
   Finish();
 }
 
 void AddComponent::OnExit() {
-  if (BoolOf(removeOnExit) && addedComponent_.exists()) engine::Object::Destroy(addedComponent_.as<engine::Object>());
+  const Ref<engine::Component> added = addedComponent_.Get();
+  if (BoolOf(removeOnExit) && added.exists()) engine::Object::Destroy(added.as<engine::Object>());
 }
 
 void HasComponent::Reset() {
@@ -218,12 +226,14 @@ void HasComponent::DoHasComponent() {
     SendOutcome(*this, false, trueEvent, falseEvent, storeResult);
     return;
   }
-  foundComponent_ = ComponentOfType(*go, ReflectionUtil::GetGlobalType(TextOf(componentTypeName)));
-  SendOutcome(*this, foundComponent_.exists(), trueEvent, falseEvent, storeResult);
+  const Ref<engine::Component> found = ComponentOfType(*go, ReflectionUtil::GetGlobalType(TextOf(componentTypeName)));
+  foundComponent_.Keep(found);
+  SendOutcome(*this, found.exists(), trueEvent, falseEvent, storeResult);
 }
 
 void HasComponent::OnExit() {
-  if (BoolOf(removeOnExit) && foundComponent_.exists()) engine::Object::Destroy(foundComponent_.as<engine::Object>());
+  const Ref<engine::Component> found = foundComponent_.Get();
+  if (BoolOf(removeOnExit) && found.exists()) engine::Object::Destroy(found.as<engine::Object>());
 }
 
 void DestroyComponent::Reset() {
@@ -234,9 +244,11 @@ void DestroyComponent::Reset() {
 void DestroyComponent::OnEnter() {
   const Ref<GameObject> go = TargetOf(*this, target);
   const std::string typeName = TextOf(componentTypeName);
-  foundComponent_ = go.exists() ? ComponentOfType(*go, ReflectionUtil::GetGlobalType(typeName)) : Ref<engine::Component>();
-  if (foundComponent_.exists())
-    engine::Object::Destroy(foundComponent_.as<engine::Object>());
+  const Ref<engine::Component> found =
+      go.exists() ? ComponentOfType(*go, ReflectionUtil::GetGlobalType(typeName)) : Ref<engine::Component>();
+  foundComponent_.Keep(found);
+  if (found.exists())
+    engine::Object::Destroy(found.as<engine::Object>());
   else
     LogError(std::string(texts::kDestroyComponentMissing) + typeName);
   Finish();

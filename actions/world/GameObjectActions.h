@@ -39,6 +39,18 @@ namespace ludomat::actions {
 using OwnerRefPtr = std::shared_ptr<FsmOwnerRef>;
 using EventPtr = std::shared_ptr<FsmEvent>;
 
+// A component an action remembers between its hooks, without owning it: the component may
+// be the action's own host, which owns the action (a strong handle would keep both alive
+// for ever).
+class KeptComponent {
+ public:
+  void Keep(const engine::Ref<engine::Component>& component);
+  engine::Ref<engine::Component> Get() const;
+
+ private:
+  std::weak_ptr<engine::Component> component_;
+};
+
 // Sets the target active or inactive, by default with every object below it one by one
 // (parent first); with reset on exit the last object it changed gets the opposite value
 // when the state exits.
@@ -76,7 +88,7 @@ class AddComponent final : public FsmStateAction {
   void OnExit() override;
 
  private:
-  engine::Ref<engine::Component> addedComponent_;
+  KeptComponent addedComponent_;
 };
 
 // Whether the target has a component of the named type: result and the true or false
@@ -99,7 +111,7 @@ class HasComponent final : public FsmStateAction {
 
  private:
   void DoHasComponent();
-  engine::Ref<engine::Component> foundComponent_;
+  KeptComponent foundComponent_;
 };
 
 // Destroys the target's first component of the named type (an error in the machine log
@@ -114,7 +126,7 @@ class DestroyComponent final : public FsmStateAction {
   void OnEnter() override;
 
  private:
-  engine::Ref<engine::Component> foundComponent_;
+  KeptComponent foundComponent_;
 };
 
 // Copies the template at the spawn point (plus the position offset, in world axes) or

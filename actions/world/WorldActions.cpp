@@ -3,6 +3,8 @@
 #include "actions/ActionLibrary.h"
 #include "actions/world/GameObjectActions.h"
 #include "actions/world/TransformActions.h"
+#include "actions/world/ApplicationActions.h"
+#include "actions/world/SceneActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -10,6 +12,8 @@ namespace ludomat::actions {
 void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterGameObjectActions(reg);
   RegisterTransformActions(reg);
+  RegisterSceneActions(reg);
+  RegisterApplicationActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -2,9 +2,12 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -56,6 +59,8 @@ struct AppState {
   bool focused = true;
   bool quitRequested = false;
   bool quitting = false;
+  std::vector<std::string> openedURLs;
+  std::vector<Application::ScreenshotRequest> screenshots;
 };
 
 AppState& S() {
@@ -98,6 +103,25 @@ std::string Application::dataPath() {
   return ec ? std::string(".") : cwd.string();
 }
 void Application::setDataPath(std::string path) { S().dataPath = std::move(path); }
+std::string Application::streamingAssetsPath() { return dataPath() + "/Raw"; }
+
+void Application::OpenURL(std::string_view url) { S().openedURLs.emplace_back(url); }
+const std::vector<std::string>& Application::openedURLs() { return S().openedURLs; }
+
+bool Application::CanStreamedLevelBeLoaded(std::string_view levelName) { return SceneManager::CanLoad(levelName); }
+bool Application::CanStreamedLevelBeLoaded(int levelIndex) { return SceneManager::CanLoad(levelIndex); }
+
+void Application::CaptureScreenshot(std::string_view path, int superSize) {
+  S().screenshots.push_back({std::string(path), std::clamp(superSize, 1, kMaxScreenshotSuperSize)});
+}
+
+bool Application::hasScreenshotRequests() { return !S().screenshots.empty(); }
+
+std::vector<Application::ScreenshotRequest> Application::TakeScreenshotRequests() {
+  std::vector<ScreenshotRequest> taken;
+  taken.swap(S().screenshots);
+  return taken;
+}
 
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::setTargetFrameRate(int value) { S().targetFrameRate = value; }

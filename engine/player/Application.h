@@ -3,6 +3,8 @@
 // rate, quitting.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,8 @@ class Application {
   static RuntimePlatform platform();
   static void setPlatform(RuntimePlatform value);
   static bool isMobilePlatform();
+  // Never: the stand-in is a player, not a web player.
+  static bool isWebPlayer() { return false; }
 
   // Writable per-run folder. By default a fresh folder under the system's temporary
   // directory, created on first use ("<tmp>/ludomat-XXXXXX/Documents") and removed at
@@ -58,6 +62,31 @@ class Application {
   // The game's read-only data folder; the working directory unless set.
   static std::string dataPath();
   static void setDataPath(std::string path);
+  // The streaming assets folder: "<dataPath>/Raw", as on iOS.
+  static std::string streamingAssetsPath();
+
+  // Records the address; it is never opened or handed to a shell or a browser.
+  static void OpenURL(std::string_view url);
+  // The addresses passed to OpenURL, oldest first.
+  static const std::vector<std::string>& openedURLs();
+
+  // Whether the scene manager would accept a load of that scene (see
+  // SceneManager::CanLoad).
+  static bool CanStreamedLevelBeLoaded(std::string_view levelName);
+  static bool CanStreamedLevelBeLoaded(int levelIndex);
+
+  // Asks for a picture of the next rendered frame, `superSize` times the screen size
+  // (clamped to 1..kMaxScreenshotSuperSize), written as PNG to `path` after that frame's
+  // GUI. A failed write is an error in the log.
+  static constexpr int kMaxScreenshotSuperSize = 4;
+  static void CaptureScreenshot(std::string_view path, int superSize = 0);
+  struct ScreenshotRequest {
+    std::string path;
+    int superSize = 1;
+  };
+  // The requests not yet written; the player takes them after the GUI.
+  static std::vector<ScreenshotRequest> TakeScreenshotRequests();
+  static bool hasScreenshotRequests();
 
   // -1 (the default) means the platform's default rate, 30 frames per second on iOS.
   static int targetFrameRate();

@@ -9,6 +9,7 @@
 #include "engine/player/ScriptInvokes.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Player.h"
+#include "engine/player/PlayerPrefs.h"
 #include "engine/player/Screen.h"
 #include "engine/player/Time.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -49,6 +50,7 @@ void Engine::Reset() {
   Random::Reset();
   Application::Reset();
   Screen::Reset();
+  PlayerPrefs::Reset();
   Debug::Reset();
   rt::TypeRegistry::Reset();
   GuiSystem::Reset();  // GUI, input, cursor, draw list, shared textures

@@ -12,6 +12,7 @@
 #include "engine/player/Debug.h"
 #include "engine/player/MouseEvents.h"
 #include "engine/player/Time.h"
+#include "engine/render/Rasteriser.h"
 #include "engine/render/RendererVisibility.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -258,6 +259,10 @@ void Player::Step() {
     RunHooks(PlayerPhase::Gui);
   else
     DispatchOnGUI();
+  // Screenshots asked for show this frame's repaint.
+  if (Application::hasScreenshotRequests())
+    for (const auto& shot : Application::TakeScreenshotRequests())
+      ScreenCapture::CaptureScreenshot(shot.path, shot.superSize);
 
   CoroutineScheduler::RunEndOfFrame();
   ObjectRegistry::ProcessPendingDestroys(Time::timeAsDouble());

@@ -10,6 +10,7 @@
 //   7. LateUpdate
 //   8. GUI: the Gui hooks when any is installed (the GUI layer calls DispatchOnGUI per
 //      event), otherwise OnGUI once
+//      then the screenshots Application::CaptureScreenshot asked for
 //   9. WaitForEndOfFrame coroutines
 //  10. destroys that are due; OnApplicationQuit when a quit was requested
 //  11. Time.frameCount advances

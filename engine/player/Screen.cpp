@@ -12,6 +12,7 @@ struct ScreenState {
   bool fullScreen = true;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   int sleepTimeout = SleepTimeout::SystemSetting;
+  int refreshRate = 60;
 };
 
 ScreenState& S() {
@@ -36,6 +37,11 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
   S().height = std::max(1, height);
   S().fullScreen = fullscreen;
 }
+void Screen::SetResolution(int width, int height, bool fullscreen, int preferredRefreshRate) {
+  SetResolution(width, height, fullscreen);
+  if (preferredRefreshRate > 0) S().refreshRate = std::min(preferredRefreshRate, 60);
+}
+Resolution Screen::currentResolution() { return {S().width, S().height, S().refreshRate}; }
 void Screen::Reset() { S() = ScreenState{}; }
 
 }  // namespace engine

@@ -15,6 +15,13 @@ enum class ScreenOrientation : int {
   Landscape = 3,
 };
 
+// A screen mode: size in pixels and refresh rate in hertz.
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 0;
+};
+
 class Screen {
  public:
   static int width();
@@ -30,6 +37,11 @@ class Screen {
   static void setSleepTimeout(int value);
   // Sizes below 1 are stored as 1.
   static void SetResolution(int width, int height, bool fullscreen = true);
+  // The same with a preferred refresh rate (0: keep the current one; the display runs at
+  // 60 Hz at most).
+  static void SetResolution(int width, int height, bool fullscreen, int preferredRefreshRate);
+  // The current mode: the screen's size at the display's refresh rate (60 Hz).
+  static Resolution currentResolution();
 
   static void Reset();
 };

@@ -7,6 +7,7 @@
 #include "engine/player/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/player/EngineTypes.h"
@@ -80,6 +81,18 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
   reg.type<MeshRenderer>("UnityEngine", "MeshRenderer").base<Renderer>();
   reg.type<SpriteRenderer>("UnityEngine", "SpriteRenderer").base<Renderer>();
   reg.type<Light>("UnityEngine", "Light").base<Behaviour>();
+  reg.type<PrimitiveType>("UnityEngine", "PrimitiveType")
+      .value("Sphere", PrimitiveType::Sphere)
+      .value("Capsule", PrimitiveType::Capsule)
+      .value("Cylinder", PrimitiveType::Cylinder)
+      .value("Cube", PrimitiveType::Cube)
+      .value("Plane", PrimitiveType::Plane)
+      .value("Quad", PrimitiveType::Quad);
+  reg.type<Mesh>("UnityEngine", "Mesh").base<engine::Object>().noFactory().property("vertexCount", &Mesh::vertexCount);
+  reg.type<MeshFilter>("UnityEngine", "MeshFilter")
+      .base<Component>()
+      .field("primitive", &MeshFilter::primitive)
+      .property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::setSharedMesh);
   reg.type<AudioSource>("UnityEngine", "AudioSource").base<Behaviour>();
   reg.type<GUIElement>("UnityEngine", "GUIElement").base<Behaviour>();
   reg.type<GUITexture>("UnityEngine", "GUITexture")

@@ -1,6 +1,7 @@
 #pragma once
 // engine::Scene: a value naming one scene known to the SceneManager (its handle).
-// The default value names no scene (IsValid false).
+// The default value names no scene (IsValid false). A scene that was unloaded is no longer
+// valid or loaded but keeps its name, path and build index.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class Scene {
   // -1 for a scene that is not in the build list.
   int buildIndex() const;
   bool isLoaded() const;
+  // Whether the scene has unsaved changes; a playing scene never has.
+  bool isDirty() const { return false; }
   int rootCount() const;
   // The scene's root objects in creation order.
   std::vector<Ref<GameObject>> GetRootGameObjects() const;

@@ -13,6 +13,7 @@
 #include "engine/player/ScriptMessages.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ScriptableObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TextAsset.h"
 #include "engine/scene/Transform.h"
 
@@ -30,6 +31,10 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
       .value("DontSave", HideFlags::DontSave)
       .value("HideAndDontSave", HideFlags::HideAndDontSave);
+
+  reg.type<LoadSceneMode>("UnityEngine.SceneManagement", "LoadSceneMode")
+      .value("Single", LoadSceneMode::Single)
+      .value("Additive", LoadSceneMode::Additive);
 
   reg.type<engine::Object>("UnityEngine", "Object")
       .noFactory()

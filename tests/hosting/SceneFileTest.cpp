@@ -30,6 +30,7 @@
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
 #include "hosting/LudomatFSM.h"
+#include "hosting/LudomatProxies.h"
 #include "hosting/SceneJson.h"
 #include "hosting/SceneJsonWriter.h"
 #include "tests/support/EngineTest.h"
@@ -239,6 +240,37 @@ TEST_F(SceneFileTest, LoadSaveLoadGivesTheSameStores) {
   EXPECT_EQ(ActionDataJson::Write(*copyState.ActionData, writer), ActionDataJson::Write(*state.ActionData, writer));
   // Stored form: no readable actions are written.
   EXPECT_FALSE(first["objects"][0]["components"][1]["fsm"]["States"][0].contains("Actions"));
+}
+
+// Forwarding components are scene components: a host's hidden ones are saved under their
+// classes and come back hidden; a GUI forwarding component may be placed by hand.
+TEST_F(SceneFileTest, ForwardingComponentsSaveAndLoadUnderTheirClasses) {
+  const char* const scene = R"({"$type": "Scene", "name": "Test", "objects": [
+    {"$id": 1, "name": "Button", "components": [
+      {"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {"Name": "B", "StartState": "S", "Events": ["MOUSE DOWN"],
+                                                 "States": [{"Name": "S"}]}},
+      {"$type": "Ludomat.LudomatOnGUIProxy", "$id": 3, "host": {"$ref": 2}}]}]})";
+  const auto objects = SceneFile::LoadText(scene, "test.scene.json", Active());
+  ASSERT_EQ(objects.size(), 1u);
+  auto mouse = objects[0]->GetComponent<LudomatMouseEventsProxy>();
+  ASSERT_TRUE(mouse.exists());
+  const json saved = SceneFile::Write(Active());
+  std::vector<std::string> types;
+  for (const json& component : saved["objects"][0]["components"]) types.push_back(component["$type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"Ludomat.LudomatFSM", "Ludomat.LudomatOnGUIProxy",
+                                             "Ludomat.LudomatMouseEventsProxy"}));
+  EXPECT_EQ(saved["objects"][0]["components"][1]["host"], json({{"$ref", 2}}));
+
+  engine::Scene second = engine::SceneManager::CreateScene("Second");
+  const auto copies = SceneFile::LoadText(saved.dump(), "saved.json", second);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->GetComponents<LudomatMouseEventsProxy>().size(), 1u) << "not added a second time";
+  auto reloaded = copies[0]->GetComponent<LudomatMouseEventsProxy>();
+  EXPECT_EQ(reloaded->hideFlags(), engine::HideFlags::HideInInspector);
+  auto gui = copies[0]->GetComponent<LudomatOnGUIProxy>();
+  ASSERT_TRUE(gui.exists());
+  EXPECT_EQ(gui->hideFlags(), engine::HideFlags::None);
+  EXPECT_EQ(gui->host.ptr(), copies[0]->GetComponent<LudomatFSM>().ptr());
 }
 
 TEST_F(SceneFileTest, TheSceneManagerLoadsFilesAndRefusesBrokenOnes) {

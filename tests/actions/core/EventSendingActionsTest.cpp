@@ -417,13 +417,16 @@ TEST_F(EventSendingActionsTest, AnEmptyNameWithADelaySendsNothingAndFinishesAfte
   }
 }
 
-// A delay set to use a variable but naming none reads as 0: the event goes at once,
-// whatever value was stored with the parameter.
-TEST_F(EventSendingActionsTest, ADelayNamingNoVariableSendsAtOnce) {
-  const std::string none = R"({"UseVariable": true, "Name": "", "Value": 2})";
+// A parameter set to use a variable but naming none reads as its kind's empty value,
+// whatever value was stored with it: a delay of 0 sends at once, an exclude-self flag of
+// false lets the broadcast reach its own machine.
+TEST_F(EventSendingActionsTest, ParametersNamingNoVariableReadAsEmpty) {
+  const std::string delay = R"({"UseVariable": true, "Name": "", "Value": 2})";
+  const std::string flag = R"({"UseVariable": true, "Name": "", "Value": true})";
   for (const std::string& action :
-       {R"({"$type": "Ludomat.Actions.SendEvent", "sendEvent": "PING", "delay": )" + none + "}",
-        R"({"$type": "Ludomat.Actions.SendEventByName", "eventName": "PING", "delay": )" + none + "}"}) {
+       {R"({"$type": "Ludomat.Actions.SendEvent", "sendEvent": "PING", "delay": )" + delay + "}",
+        R"({"$type": "Ludomat.Actions.SendEventByName", "eventName": "PING", "delay": )" + delay + "}",
+        R"({"$type": "Ludomat.Actions.BroadcastEvent", "eventName": "PING", "excludeSelf": )" + flag + "}"}) {
     SCOPED_TRACE(action);
     Restart();
     ASSERT_TRUE(LoadMachine(R"({"Name": "M", "StartState": "A", "Events": ["PING"], "States": [

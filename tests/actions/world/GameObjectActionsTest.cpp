@@ -19,6 +19,7 @@
 #include "core/FsmObject.h"
 #include "core/SimpleVariables.h"
 #include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/actions/support/ActionTest.h"
@@ -52,7 +53,8 @@ class GameObjectActionsTest : public ActionTest {
          "Variables": {"GameObjectVariables": [{"Name": "obj", "Value": {"$ref": 3}}, {"Name": "found"},
                                                {"Name": "spawn", "Value": {"$ref": 9}}, {"Name": "tpl", "Value": {"$ref": 7}}],
                        "FloatVariables": [{"Name": "dist"}], "IntVariables": [{"Name": "count"}, {"Name": "index"}],
-                       "StringVariables": [{"Name": "text"}], "ObjectVariables": [{"Name": "comp"}]},
+                       "StringVariables": [{"Name": "text"}], "ObjectVariables": [{"Name": "comp"}],
+                       "BoolVariables": [{"Name": "has"}]},
          "States": [{"Name": "Test", "Actions": [)" + action + R"(]}]}}]},
       {"$id": 3, "name": "Root", "tag": "Player", "position": [0, 5, 0]},
       {"$id": 4, "name": "A", "parent": 3, "tag": "Enemy", "layer": 4},
@@ -264,6 +266,14 @@ TEST_F(GameObjectActionsTest, ChangingObjects) {
          EXPECT_TRUE(t.Machine().GetFsmObject("comp")->Value.exists());
          EXPECT_EQ(t.MachineMessagesOf("Brain").back(), "AddComponent: Can't add component of type: NoSuchThing");
        }},
+      {"HasComponent finds the host; DestroyComponent of a missing type is an error in the machine log",
+       R"({"$type": "Ludomat.Actions.HasComponent", "componentTypeName": "LudomatFSM", "storeResult": {"$var": "has"}},
+          {"$type": "Ludomat.Actions.DestroyComponent", "target": {"OwnerOption": 1, "GameObject": {"$var": "tpl"}},
+           "componentTypeName": "BoxCollider"})",
+       [](GameObjectActionsTest& t) {
+         EXPECT_TRUE(t.Machine().GetFsmBool("has")->Value);
+         EXPECT_EQ(t.MachineMessagesOf("Brain").back(), "DestroyComponent: No component to destroy of type: BoxCollider");
+       }},
   });
 }
 
@@ -341,6 +351,17 @@ TEST_F(GameObjectActionsTest, RecursiveActivationIsRevertedOnExit) {
   EXPECT_TRUE(root->activeSelf());
   EXPECT_TRUE(root->transformPtr()->Find("A/A1")->gameObject()->activeInHierarchy());
   EXPECT_TRUE(root->transformPtr()->Find("B")->gameObject()->activeSelf());
+}
+
+// Components added or found with remove on exit go when the state exits.
+TEST_F(GameObjectActionsTest, RemoveOnExitDestroysTheAddedComponent) {
+  Load(R"({"$type": "Ludomat.Actions.AddComponent", "componentTypeName": "BoxCollider", "removeOnExit": true})");
+  Frames(1);
+  const Ref<GameObject> brain = Object("Brain");
+  EXPECT_TRUE(brain->GetComponent<engine::BoxCollider>().exists());
+  Machine().Stop();
+  Frames(1);
+  EXPECT_FALSE(brain->GetComponent<engine::BoxCollider>().exists());
 }
 
 }  // namespace
