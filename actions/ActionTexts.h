@@ -89,6 +89,41 @@ inline constexpr std::string_view kArraySetNoVariable = "Could not find a text v
 // that is not given logs the kit's none text, texts::kNoneText).
 inline constexpr std::string_view kDebugValueSeparator = ": ";
 
+// --- script-control actions -----------------------------------------------------------------
+// CallMethod / CallStaticMethod: the engine-log error of a failed lookup: the behaviour is
+// no object; the class or method name follows the other two and is closed by the last.
+inline constexpr std::string_view kInvalidBehaviour = "Invalid Behaviour: the behaviour is not set or is no object.";
+inline constexpr std::string_view kInvalidClass = "Invalid Class: ";
+inline constexpr std::string_view kInvalidMethod = "Invalid Method: ";
+inline constexpr std::string_view kInvalidNameEnd = " (no public member of that name takes these parameter types).";
+// CallMethod / CallStaticMethod: the engine-log error of a call that failed; the method
+// name and the reason follow.
+inline constexpr std::string_view kMethodCallFailed = "The method call failed: ";
+// AddScript: the machine-log error of a script that was not added; the script name follows.
+inline constexpr std::string_view kAddScriptFailed = "Can't add script: ";
+// EnableBehaviour / InvokeMethod / StartCoroutine: the machine-log warning of a target
+// without the behaviour: the first text, the target's name, the second text, the behaviour.
+inline constexpr std::string_view kBehaviourMissing = "Missing behaviour on ";
+inline constexpr std::string_view kBehaviourMissingType = ": ";
+
+// The parameter-kind texts of a function call (FunctionCallParams::ParameterType): which
+// of its typed parameters is the argument. The none kind's text is the kit's none text.
+inline constexpr std::string_view kCallKindNone = "None";
+inline constexpr std::string_view kCallKindBool = "bool";
+inline constexpr std::string_view kCallKindInt = "int";
+inline constexpr std::string_view kCallKindFloat = "float";
+inline constexpr std::string_view kCallKindString = "string";
+inline constexpr std::string_view kCallKindVector2 = "Vector2";
+inline constexpr std::string_view kCallKindVector3 = "Vector3";
+inline constexpr std::string_view kCallKindRect = "Rect";
+inline constexpr std::string_view kCallKindGameObject = "GameObject";
+inline constexpr std::string_view kCallKindMaterial = "Material";
+inline constexpr std::string_view kCallKindTexture = "Texture";
+inline constexpr std::string_view kCallKindColor = "Color";
+inline constexpr std::string_view kCallKindQuaternion = "Quaternion";
+inline constexpr std::string_view kCallKindObject = "Object";
+inline constexpr std::string_view kCallKindEnum = "Enum";
+inline constexpr std::string_view kCallKindArray = "Array";
 // --- scene and level actions ----------------------------------------------------------------
 // A scene looked up by game object, with no object to look at (engine log).
 inline constexpr std::string_view kSceneNoGameObject = "The scene's game object is missing.";

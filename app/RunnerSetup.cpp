@@ -2,6 +2,7 @@
 
 #include "actions/ActionLibrary.h"
 #include "app/ExampleActions.h"
+#include "app/ExampleScripts.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -13,6 +14,7 @@ namespace {
 void RegisterProgramModules(engine::rt::TypeRegistry& reg) {
   actions::RegisterKitModuleWithActions(reg);
   examples::RegisterExampleActions(reg);
+  examples::RegisterExampleScripts(reg);
 }
 
 }  // namespace

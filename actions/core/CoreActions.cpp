@@ -12,6 +12,7 @@
 #include "actions/core/MathActions.h"
 #include "actions/core/QuaternionActions.h"
 #include "actions/core/RectActions.h"
+#include "actions/core/ScriptControlActions.h"
 #include "actions/core/StringActions.h"
 #include "actions/core/SubMachineActions.h"
 #include "actions/core/VectorActions.h"
@@ -34,6 +35,7 @@ void RegisterCoreActions(engine::rt::TypeRegistry& reg) {
   RegisterStringActions(reg);
   RegisterArrayActions(reg);
   RegisterDebugActions(reg);
+  RegisterScriptControlActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/player/Application.h"
 #include "engine/player/CoroutineScheduler.h"
+#include "engine/player/ScriptInvokes.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Player.h"
 #include "engine/player/PlayerPrefs.h"
@@ -36,6 +37,7 @@ std::vector<ResetHook>& ResetHooks() {
 void Engine::Reset() {
   // Coroutines first: their frames may hold handles to objects.
   CoroutineScheduler::Reset();
+  ScriptInvokes::Reset();
   Player::Reset();
   // Every object goes at once, without OnDisable or OnDestroy: a reset tears the whole
   // world down, and messages would run scripts against objects already half gone.

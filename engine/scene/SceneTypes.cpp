@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "engine/player/ScriptMessages.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ScriptableObject.h"
 #include "engine/scene/SceneManager.h"
@@ -89,6 +90,10 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 
   reg.type<MonoBehaviour>("UnityEngine", "MonoBehaviour").base<Behaviour>().noFactory();
+  reg.type<IEnumerator>("System.Collections", "IEnumerator").noFactory();
+  reg.type<SendMessageOptions>("UnityEngine", "SendMessageOptions")
+      .value("RequireReceiver", SendMessageOptions::RequireReceiver)
+      .value("DontRequireReceiver", SendMessageOptions::DontRequireReceiver);
 
   reg.type<ScriptableObject>("UnityEngine", "ScriptableObject").base<engine::Object>().noFactory();
 
