@@ -55,12 +55,20 @@ bool Contains(const std::vector<std::string>* names, std::string_view name) {
 
 std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
+// Brings the index up to the list. The registry only appends, so events added since the
+// last build are inserted on their own while the table has room (keeping a run of new
+// events linear); a shorter list or a full table is built again from scratch.
 void BuildIndex(const FsmEvent::List& list, NameIndex& index) {
-  std::size_t capacity = 64;
-  while (capacity < list.size() * 2) capacity <<= 1;
-  index.slots.assign(capacity, 0);
-  const std::size_t mask = capacity - 1;
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  std::size_t first = 0;
+  if (index.slots.empty() || list.size() < index.builtSize || list.size() * 2 > index.slots.size()) {
+    std::size_t capacity = 64;
+    while (capacity < list.size() * 2) capacity <<= 1;
+    index.slots.assign(capacity, 0);
+  } else {
+    first = index.builtSize;
+  }
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t i = first; i < list.size(); ++i) {
     const std::string& name = list[i]->Name();
     if (name.empty()) continue;
     for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
@@ -85,7 +93,8 @@ const FsmEvent::EventPtr* FindRegistered(FsmEvent::List& list, std::string_view 
       if (event->Name().empty()) return &event;
     return nullptr;
   }
-  if (index.builtFor != list.data() || index.builtSize != list.size()) BuildIndex(list, index);
+  if (index.builtFor != list.data()) index.slots.clear();  // another list: build anew
+  if (index.slots.empty() || index.builtSize != list.size()) BuildIndex(list, index);
   const std::size_t mask = index.slots.size() - 1;
   for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = index.slots[slot];
@@ -169,6 +178,7 @@ void FsmEvent::InitEventList() {
   // The list object stays the same for the run, so references to it stay valid.
   if (R().list) R().list->clear();
   else R().list = std::make_unique<List>();
+  R().index.slots.clear();
   AddSystemEvents();
   AddGlobalEvents();
 }
@@ -234,7 +244,9 @@ void FsmEvent::RemoveEventFromEventList(const EventPtr& event) {
   if (event->isSystemEvent_) engine::Debug::LogError(std::string(texts::kRemovingSystemEvent) + event->name_);
   List& list = EventList();
   const auto found = std::find(list.begin(), list.end(), event);
-  if (found != list.end()) list.erase(found);
+  if (found == list.end()) return;
+  list.erase(found);
+  R().index.slots.clear();  // later events moved down: the index is built anew
 }
 
 bool FsmEvent::IsEventGlobal(std::string_view name) { return Contains(GlobalEventNames(), name); }

@@ -35,6 +35,20 @@ TEST_F(EventRegistryTest, OneEventObjectPerNameAndNamesAreCaseSensitive) {
   EXPECT_TRUE(FsmEvent::EventExists("GO"));
 }
 
+// The name index grows with the registry and is rebuilt after a removal shifts the list.
+TEST_F(EventRegistryTest, LookupsStayRightAsTheRegistryGrowsAndShrinks) {
+  std::vector<FsmEvent::EventPtr> made;
+  for (int i = 0; i < 3000; ++i) made.push_back(FsmEvent::GetFsmEvent("E" + std::to_string(i)));
+  for (int i = 0; i < 3000; i += 7) EXPECT_EQ(FsmEvent::GetFsmEvent("E" + std::to_string(i)), made[i]);
+  FsmEvent::RemoveEventFromEventList(made[10]);
+  EXPECT_FALSE(FsmEvent::EventExists("E10"));
+  for (int i = 11; i < 3000; i += 13) EXPECT_EQ(FsmEvent::GetFsmEvent("E" + std::to_string(i)), made[i]);
+  auto again = FsmEvent::GetFsmEvent("E10");
+  EXPECT_NE(again, made[10]);
+  EXPECT_EQ(FsmEvent::GetFsmEvent("E10"), again);
+  EXPECT_EQ(FsmEvent::GetFsmEvent("E2999"), made[2999]);
+}
+
 TEST_F(EventRegistryTest, ConstructorRegistersOnlyNewNames) {
   auto registered = FsmEvent::Create("JUMP");
   const std::size_t size = FsmEvent::EventList().size();
