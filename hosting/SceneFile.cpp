@@ -634,10 +634,63 @@ void SceneFile::Save(engine::Scene scene, const std::string& path) {
   if (!engine::rt::WriteFileAtomically(path, text, &error)) throw SceneJsonError(error);
 }
 
+namespace {
+
+// Finds the top-level "name" of a scene file without building the document: the parse
+// stops as soon as the name is read (it comes before the objects in every written file).
+class SceneNameReader final : public nlohmann::json_sax<json> {
+ public:
+  std::string name;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t& text) override {
+    if (depth_ == 1 && atName_) {
+      name = std::move(text);
+      return false;  // found: stop reading
+    }
+    return Value();
+  }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& text) override {
+    if (depth_ == 1) atName_ = text == "name";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Value() {
+    if (depth_ == 1) atName_ = false;
+    return true;
+  }
+  bool Open() {
+    if (depth_ == 1) atName_ = false;
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return depth_ > 0;  // the root closed: there is no name
+  }
+  int depth_ = 0;
+  bool atName_ = false;
+};
+
+}  // namespace
+
 std::string SceneFile::ReadSceneName(const std::string& path) {
   try {
-    const json root = SceneJsonReader(path).Parse(ReadFile(path));
-    if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
+    SceneNameReader reader;
+    const std::string text = ReadFile(path);
+    json::sax_parse(text, &reader);
+    return reader.name;
   } catch (const std::exception&) {
   }
   return std::string();

@@ -314,5 +314,31 @@ TEST_F(SceneFileTest, TheSceneManagerLoadsFilesAndRefusesBrokenOnes) {
   std::filesystem::remove_all(dir);
 }
 
+// The scene's name is read without building the document: only the top-level key counts,
+// wherever it stands; a file without one (or not JSON) gives the empty name.
+TEST_F(SceneFileTest, SceneNameIsTheTopLevelNameOnly) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ludomat-name-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {R"({"$type": "Scene", "name": "Main", "objects": []})", "Main"},
+      {R"({"objects": [{"name": "Inner", "components": [{"name": "x"}]}], "name": "Last"})", "Last"},
+      {R"({"meta": {"name": "Nested"}, "name": 3, "objects": []})", ""},
+      {R"({"objects": [{"name": "Inner"}]})", ""},
+      {R"([{"name": "InArray"}])", ""},
+      {R"({"name": )", ""},
+      {"not json", ""},
+  };
+  for (const auto& c : cases) {
+    const auto path = (dir / "s.scene.json").string();
+    std::ofstream(path) << c.text;
+    EXPECT_EQ(SceneFile::ReadSceneName(path), c.name) << c.text;
+  }
+  EXPECT_EQ(SceneFile::ReadSceneName((dir / "missing.scene.json").string()), "");
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace ludomat::testing
