@@ -143,20 +143,20 @@ void ConvertSecondsToString::DoWork() {
   }
   const std::string& formatText = TextRef(format);
   if (!parsed_ || parsed_->text() != formatText) parsed_ = engine::rt::CompositeFormat::Cached(formatText);
-  const auto arg = [&span](std::size_t index, std::string_view spec, std::string& out) {
+  const auto arg = [&span](std::size_t index, std::string_view specifier, std::string& out) {
     using engine::rt::FormatDouble;
     using engine::rt::FormatInt32;
     switch (index) {
-      case 0: out += FormatInt32(span.Days(), spec); break;
-      case 1: out += FormatInt32(span.Hours(), spec); break;
-      case 2: out += FormatInt32(span.Minutes(), spec); break;
-      case 3: out += FormatInt32(span.Seconds(), spec); break;
-      case 4: out += FormatInt32(span.Milliseconds(), spec); break;
-      case 5: out += FormatDouble(span.TotalDays(), spec); break;
-      case 6: out += FormatDouble(span.TotalHours(), spec); break;
-      case 7: out += FormatDouble(span.TotalMinutes(), spec); break;
-      case 8: out += FormatDouble(span.TotalSeconds(), spec); break;
-      case 9: out += FormatDouble(span.TotalMilliseconds(), spec); break;
+      case 0: out += FormatInt32(span.Days(), specifier); break;
+      case 1: out += FormatInt32(span.Hours(), specifier); break;
+      case 2: out += FormatInt32(span.Minutes(), specifier); break;
+      case 3: out += FormatInt32(span.Seconds(), specifier); break;
+      case 4: out += FormatInt32(span.Milliseconds(), specifier); break;
+      case 5: out += FormatDouble(span.TotalDays(), specifier); break;
+      case 6: out += FormatDouble(span.TotalHours(), specifier); break;
+      case 7: out += FormatDouble(span.TotalMinutes(), specifier); break;
+      case 8: out += FormatDouble(span.TotalSeconds(), specifier); break;
+      case 9: out += FormatDouble(span.TotalMilliseconds(), specifier); break;
       default: {
         // The first two characters of the milliseconds, padded to at least two.
         const std::string millis = FormatInt32(span.Milliseconds(), texts::kMillisecondsFormat);
