@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <span>
+#include <unordered_set>
 
 #include "core/DelayedEvent.h"
 #include "core/CoreTypeLookup.h"
@@ -234,6 +235,17 @@ void Fsm::InitData() {
   for (auto& fsmEvent : ExtraEvents)
     if (fsmEvent) fsmEvent = FsmEvent::GetFsmEvent(fsmEvent);
 
+  // The transitions' events join the machine's events, each name once; the names seen so
+  // far are kept in a set so that a machine with many events initialises in linear time.
+  std::unordered_set<std::string> known;
+  for (const auto& fsmEvent : Events)
+    if (fsmEvent) known.insert(fsmEvent->Name());
+  const auto addTransitionEvent = [&](const std::string& name) -> std::shared_ptr<FsmEvent> {
+    if (name.empty()) return nullptr;
+    std::shared_ptr<FsmEvent> registered = FsmEvent::GetFsmEvent(name);
+    if (known.insert(name).second) Events.push_back(registered);
+    return registered;
+  };
   for (std::size_t s = 0; s < States.size(); ++s) {
     std::shared_ptr<FsmState> state = States[s];
     if (!state) continue;
@@ -242,13 +254,13 @@ void Fsm::InitData() {
     for (const auto& transition : state->Transitions) {
       if (!transition) continue;
       const std::string name = transition->EventName();
-      if (!name.empty()) transition->FsmEvent = AddEvent(name);
+      if (!name.empty()) transition->FsmEvent = addTransitionEvent(name);
       ResolveTarget(*transition);
     }
   }
   for (const auto& transition : GlobalTransitions) {
     if (!transition) continue;
-    transition->FsmEvent = AddEvent(transition->EventName());
+    transition->FsmEvent = addTransitionEvent(transition->EventName());
     ResolveTarget(*transition);
   }
 
