@@ -19,6 +19,7 @@
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentByName.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -49,20 +50,6 @@ const rt::Type& TypeOfObject(const rt::Object& object) { return rt::TypeRegistry
 Ref<engine::Component> ComponentOfType(const GameObject& go, const rt::Type* type) {
   if (type == nullptr) return {};
   return go.GetComponent([type](const engine::Component& c) { return type->IsAssignableFrom(TypeOfObject(c)); });
-}
-
-// GameObject.AddComponent with a type looked up by name: unset for no type, or a type
-// that is no component the engine can make.
-Ref<engine::Component> AddComponentOfType(GameObject& go, const rt::Type* type) {
-  if (type == nullptr || type->IsAbstract()) return {};
-  const rt::Type* componentType = rt::TypeRegistry::Instance().FindByCppType(typeid(engine::Component));
-  const rt::Type* transformType = rt::TypeRegistry::Instance().FindByCppType(typeid(Transform));
-  if (componentType == nullptr || !componentType->IsAssignableFrom(*type)) return {};
-  if (transformType != nullptr && transformType->IsAssignableFrom(*type)) return {};
-  rt::Box made = type->CreateInstance();
-  auto component = made.IsNone() ? nullptr : std::dynamic_pointer_cast<engine::Component>(made.AsObject());
-  if (!component) return {};
-  return go.AddComponent(std::move(component));
 }
 
 // SetActive on the object, then on each object below it, depth first in child order.
@@ -191,7 +178,8 @@ void AddComponent::OnEnter() {
   const Ref<GameObject> go = TargetOf(*this, target);
   if (go.exists()) {
     const std::string typeName = TextOf(componentTypeName);
-    const Ref<engine::Component> added = AddComponentOfType(*go, ReflectionUtil::GetGlobalType(typeName));
+    const Ref<engine::Component> added =
+        engine::ComponentByName::AddComponent(*go, ReflectionUtil::GetGlobalType(typeName), typeName);
     addedComponent_.Keep(added);
     SetResult(storeComponent, added.as<engine::Object>());
     if (!added.exists()) LogError(std::string(texts::kAddComponentFailed) + typeName);
