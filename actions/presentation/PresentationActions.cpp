@@ -1,10 +1,19 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/AnimatorActions.h"
+#include "actions/presentation/AnimatorIkActions.h"
+#include "actions/presentation/AnimatorInfoActions.h"
+#include "actions/presentation/AnimatorProxies.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
-void RegisterPresentationActions(engine::rt::TypeRegistry& /*reg*/) {}
+void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterAnimatorActions(reg);
+  RegisterAnimatorInfoActions(reg);
+  RegisterAnimatorIkActions(reg);
+  RegisterAnimatorProxies(reg);
+}
 
 }  // namespace ludomat::actions
