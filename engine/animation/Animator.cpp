@@ -385,9 +385,10 @@ void Animator::CallBehaviours(int layerIndex, int state, int which) {
   const LayerRun& run = layers_[static_cast<std::size_t>(layerIndex)];
   const AnimatorStateInfo info = InfoOf(layerIndex, state, state == run.next ? run.nextTime : run.currentTime);
   const Ref<Component> self(std::static_pointer_cast<Component>(shared_from_this()));
-  // A copy: a behaviour may change what plays.
-  const auto list = perState[static_cast<std::size_t>(state)];
-  for (const auto& b : list) {
+  // By index, without a copy: the lists change only when the controller is resolved again.
+  const auto& list = perState[static_cast<std::size_t>(state)];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Ref<StateMachineBehaviour> b = list[i];
     if (!b.exists()) continue;
     Player::Call(b.get(), [&] {
       switch (which) {
@@ -580,6 +581,7 @@ void Animator::RootMotion(float dt) {
   deltaRotation_ = Quaternion::AngleAxis(angular * dt, Vector3::up());
 
   if (match_.active) {
+    if (match_.layerState < 0) match_.layerState = run.current;
     if (run.current != match_.layerState) {
       match_.active = false;
     } else if (run.currentTime >= match_.start) {
@@ -710,10 +712,12 @@ void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
 void Animator::MatchTarget(const Vector3& matchPosition, const Quaternion& matchRotation, AvatarTarget targetBodyPart,
                            const MatchTargetWeightMask& weightMask, float startNormalizedTime,
                            float targetNormalizedTime) {
-  if (Controller() == nullptr || layers_.empty() || layers_.front().current < 0) return;
+  if (Controller() == nullptr) return;
   // A match already under way goes on.
   if (match_.active) return;
+  if (layers_.empty()) Restart();
   match_.active = true;
+  // Before the first evaluation: the state the base layer will then play.
   match_.layerState = layers_.front().current;
   match_.position = matchPosition;
   match_.rotation = matchRotation;

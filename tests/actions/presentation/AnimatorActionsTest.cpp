@@ -299,5 +299,41 @@ TEST_F(AnimatorActionsTest, PropertyActions) {
   EXPECT_EQ(ActiveState("Hero"), "Test");
 }
 
+TEST_F(AnimatorActionsTest, TargetActionsAndMatching) {
+  // SetAnimatorTarget with every frame off finishes at entry after its one call; the match
+  // without a target object or offsets aims at the origin with the identity rotation.
+  Load(R"({"$type": "Ludomat.Actions.SetAnimatorTarget", "avatarTarget": "Root", "targetNormalizedTime": 1},
+          {"$type": "Ludomat.Actions.AnimatorMatchTarget", "startNormalizedTime": 0, "targetNormalizedTime": 0.5,
+           "everyFrame": false},
+          {"$type": "Ludomat.Actions.GetAnimatorIsMatchingTarget", "isMatching": {"$var": "b"}})");
+  engine::GameObject::Find("Hero")->transform()->setPosition(Vector3(0, 0, 1));
+  Frames(1);
+  EXPECT_EQ(ActiveState("Hero"), "Done");
+  EXPECT_TRUE(Machine().Variables->GetFsmBool("b")->Value);
+  EXPECT_TRUE(Animator().isMatchingTarget());
+  // Idle lasts 1 s: the match ends at half of it, on the origin.
+  Frames(16);
+  EXPECT_FALSE(Animator().isMatchingTarget());
+  EXPECT_NEAR(engine::GameObject::Find("Hero")->transform()->position().z, 0.0f, 1e-5f);
+}
+
+TEST_F(AnimatorActionsTest, CullingModeRoundTrip) {
+  struct Case {
+    bool always;
+    engine::AnimatorCullingMode mode;
+  };
+  for (const Case c : {Case{true, engine::AnimatorCullingMode::AlwaysAnimate},
+                       Case{false, engine::AnimatorCullingMode::CullUpdateTransforms}}) {
+    Restart();
+    Prepare();
+    Load(R"({"$type": "Ludomat.Actions.SetAnimatorCullingMode", "alwaysAnimate": )" +
+         std::string(c.always ? "true" : "false") + R"(},
+            {"$type": "Ludomat.Actions.GetAnimatorCullingMode", "alwaysAnimate": {"$var": "b"}})");
+    Frames(1);
+    EXPECT_EQ(Animator().cullingMode(), c.mode);
+    EXPECT_EQ(Machine().Variables->GetFsmBool("b")->Value, c.always);
+  }
+}
+
 }  // namespace
 }  // namespace ludomat::testing
