@@ -42,6 +42,17 @@ engine::Vector3 PointFrom(const Var<FsmVector3>& vector, const Var<FsmFloat>& x,
   return p;
 }
 
+// The main camera; without one, an error in the machine log and the action finishes
+// (also when it runs every frame).
+engine::Ref<engine::Camera> MainCameraOrFinish(FsmStateAction& action) {
+  engine::Ref<engine::Camera> main = engine::Camera::main();
+  if (!main.exists()) {
+    action.LogError(texts::kNoMainCamera);
+    action.Finish();
+  }
+  return main;
+}
+
 }  // namespace
 
 void EffectTimer::Start() {
@@ -157,12 +168,8 @@ void ScreenToWorldPoint::Reset() {
 void ScreenToWorldPoint::OnEnter() { EveryFrame::Enter(*this, everyFrame, [this] { DoWork(); }); }
 void ScreenToWorldPoint::OnUpdate() { DoWork(); }
 void ScreenToWorldPoint::DoWork() {
-  const engine::Ref<engine::Camera> main = engine::Camera::main();
-  if (!main.exists()) {
-    LogError(texts::kNoMainCamera);
-    Finish();
-    return;
-  }
+  const engine::Ref<engine::Camera> main = MainCameraOrFinish(*this);
+  if (!main.exists()) return;
   engine::Vector3 point = PointFrom(screenVector, screenX, screenY, screenZ);
   if (ValueOf(normalized)) {
     point.x *= static_cast<float>(engine::Screen::width());
@@ -189,12 +196,8 @@ void WorldToScreenPoint::Reset() {
 void WorldToScreenPoint::OnEnter() { EveryFrame::Enter(*this, everyFrame, [this] { DoWork(); }); }
 void WorldToScreenPoint::OnUpdate() { DoWork(); }
 void WorldToScreenPoint::DoWork() {
-  const engine::Ref<engine::Camera> main = engine::Camera::main();
-  if (!main.exists()) {
-    LogError(texts::kNoMainCamera);
-    Finish();
-    return;
-  }
+  const engine::Ref<engine::Camera> main = MainCameraOrFinish(*this);
+  if (!main.exists()) return;
   engine::Vector3 screen = main->WorldToScreenPoint(PointFrom(worldPosition, worldX, worldY, worldZ));
   if (ValueOf(normalize)) {
     screen.x /= static_cast<float>(engine::Screen::width());
