@@ -93,6 +93,8 @@ void CutToCamera::Reset() {
   cutBackOnExit = false;
 }
 void CutToCamera::OnEnter() {
+  // The camera to cut back to is this entry's: an entry that does not cut has none.
+  oldCamera_ = {};
   if (!camera.exists()) {
     LogError(texts::kCutToCameraMissing);
     return;

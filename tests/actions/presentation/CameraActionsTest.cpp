@@ -52,7 +52,7 @@ class CameraActionsTest : public ActionTest {
   // `withMain` is false), "Second" (a disabled camera, $id 4), "Target" (a renderer,
   // $id 6), "Gui" (the on-screen GUI component) and "Object" with machine "Test": state
   // Test holds the actions (after RecordEvents with `record`); FINISHED and DONE go to
-  // Done. Variables: vector v, floats x y z, game object g, int i.
+  // Done, AGAIN back to Test. Variables: vector v, floats x y z, game object g, int i.
   void Load(const std::string& actions, bool record = false, bool withMain = true) {
     LoadScene(std::string(R"({"$type": "Scene", "name": "Test", "objects": [
       {"$id": 1, "name": "Main", "tag": ")") +
@@ -62,7 +62,7 @@ class CameraActionsTest : public ActionTest {
       {"$id": 5, "name": "Target", "position": [0, 0, 5], "components": [{"$type": "UnityEngine.MeshRenderer", "$id": 6}]},
       {"$id": 7, "name": "Gui", "components": [{"$type": "Ludomat.LudomatGUI", "$id": 8}]},
       {"$id": 9, "name": "Object", "components": [{"$type": "Ludomat.LudomatFSM", "$id": 10, "fsm":
-        {"Name": "Test", "StartState": "Test", "Events": ["DONE"],
+        {"Name": "Test", "StartState": "Test", "Events": ["DONE", "AGAIN"],
          "Variables": {"Vector3Variables": [{"Name": "v"}],
                        "FloatVariables": [{"Name": "x"}, {"Name": "y"}, {"Name": "z"}],
                        "GameObjectVariables": [{"Name": "g"}], "IntVariables": [{"Name": "i"}]},
@@ -70,7 +70,7 @@ class CameraActionsTest : public ActionTest {
                                                      {"FsmEvent": "DONE", "ToState": "Done"}],
                      "Actions": [)" +
               (record ? std::string(R"({"$type": "Ludomat.Tests.RecordEvents"}, )") : std::string()) + actions +
-              R"(]}, {"Name": "Done"}]}}]}]})");
+              R"(]}, {"Name": "Done", "Transitions": [{"FsmEvent": "AGAIN", "ToState": "Test"}]}]}}]}]})");
   }
   Fsm& Machine() { return MachineOf("Object"); }
   static engine::Ref<engine::Camera> CameraOn(const char* name) {
@@ -274,6 +274,20 @@ TEST_F(CameraActionsTest, CutToCameraSwitchesTagsAndCutsBackOnExit) {
   EXPECT_EQ(ActiveState("Object"), "Test");
   EXPECT_TRUE(CameraOn("Main")->enabled());
   EXPECT_THAT(MachineMessagesOf("Object"), ::testing::Contains(::testing::HasSubstr("No camera")));
+
+  // An entry that did not cut does not cut back to the camera of an earlier entry.
+  Again();
+  Load(R"({"$type": "Ludomat.Actions.CutToCamera", "camera": {"$ref": 4}, "cutBackOnExit": true},
+          {"$type": "Ludomat.Actions.Wait", "time": 10})");
+  Frames(1);
+  Machine().Event("DONE");
+  EXPECT_TRUE(CameraOn("Main")->enabled());
+  engine::Object::DestroyImmediate(CameraOn("Second"));
+  Machine().Event("AGAIN");
+  EXPECT_EQ(ActiveState("Object"), "Test");
+  CameraOn("Main")->setEnabled(false);
+  Machine().Event("DONE");
+  EXPECT_FALSE(CameraOn("Main")->enabled());
 }
 
 // ---- camera setters -----------------------------------------------------------------------
