@@ -164,4 +164,12 @@ inline constexpr std::string_view kAnimatorProxyNoTransitionState = "Animator pr
 inline constexpr std::string_view kAnimatorProxyState = "Animator proxy: the state changed";
 inline constexpr std::string_view kAnimatorProxyNoState = "Animator proxy: no machine state for state hash ";
 
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
+
 }  // namespace ludomat::texts

@@ -5,6 +5,7 @@
 #include "actions/presentation/AnimatorIkActions.h"
 #include "actions/presentation/AnimatorInfoActions.h"
 #include "actions/presentation/AnimatorProxies.h"
+#include "actions/presentation/CameraActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -14,6 +15,7 @@ void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
   RegisterAnimatorInfoActions(reg);
   RegisterAnimatorIkActions(reg);
   RegisterAnimatorProxies(reg);
+  RegisterCameraActions(reg);
 }
 
 }  // namespace ludomat::actions
