@@ -335,5 +335,19 @@ TEST_F(AnimatorActionsTest, CullingModeRoundTrip) {
   }
 }
 
+TEST_F(AnimatorActionsTest, TransitionInfoNamesTheTransition) {
+  Load(R"({"$type": "Ludomat.Actions.GetAnimatorCurrentTransitionInfo", "name": {"$var": "s"},
+           "nameHash": {"$var": "i"}, "normalizedTime": {"$var": "f"}, "everyFrame": true})");
+  Frames(1);
+  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "");
+  Animator().SetFloat("Speed", 1.0f);
+  Frames(3);
+  // The two-frame blend started in the second frame; the fourth frame's update reads it
+  // half done.
+  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Idle -> Run");
+  EXPECT_EQ(Machine().Variables->GetFsmInt("i")->Value, engine::Animator::StringToHash("Idle -> Run"));
+  EXPECT_FLOAT_EQ(F("f"), 0.5f);
+}
+
 }  // namespace
 }  // namespace ludomat::testing
