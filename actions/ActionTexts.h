@@ -155,4 +155,14 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- colour, material, UI and sprite actions ------------------------------------------------
+// The standard shader's main texture and main colour property names: the defaults of the
+// texture and colour parameters.
+inline constexpr std::string_view kDefaultTextureName = "_MainTex";
+inline constexpr std::string_view kDefaultColorName = "_Color";
+// A material write or SetRandomMaterial on a renderer without a first material (machine log).
+inline constexpr std::string_view kMissingMaterial = "The renderer has no material.";
+// SwapSingleSprite on a target without a SpriteRenderer (machine log).
+inline constexpr std::string_view kNoSpriteRenderer = "The target has no SpriteRenderer.";
+
 }  // namespace ludomat::texts

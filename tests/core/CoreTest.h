@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Object.h"
 #include "tests/support/EngineTest.h"
@@ -18,10 +19,10 @@ class TypeRegistry;
 
 namespace ludomat::testing {
 
-// Stand-ins of the engine's material and texture classes for the tests.
-class TestMaterial : public engine::Object {
+// The engine's own material class, named "Material".
+class TestMaterial : public engine::Material {
  public:
-  TestMaterial() : engine::Object(std::string("Material")) {}
+  TestMaterial() : engine::Material(std::string("Material")) {}
 };
 // The engine's own texture class.
 using TestTexture = engine::Texture2D;
