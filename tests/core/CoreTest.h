@@ -19,12 +19,8 @@ class TypeRegistry;
 
 namespace ludomat::testing {
 
-// The engine's own material class, named "Material".
-class TestMaterial : public engine::Material {
- public:
-  TestMaterial() : engine::Material(std::string("Material")) {}
-};
-// The engine's own texture class.
+// The engine's own material and texture classes.
+using TestMaterial = engine::Material;
 using TestTexture = engine::Texture2D;
 
 void RegisterCoreTestModule(engine::rt::TypeRegistry& registry);
