@@ -165,4 +165,12 @@ inline constexpr std::string_view kMissingMaterial = "The renderer has no materi
 // SwapSingleSprite on a target without a SpriteRenderer (machine log).
 inline constexpr std::string_view kNoSpriteRenderer = "The target has no SpriteRenderer.";
 
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
+
 }  // namespace ludomat::texts

@@ -1,6 +1,7 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/CameraActions.h"
 #include "actions/presentation/ColorActions.h"
 #include "actions/presentation/LightActions.h"
 #include "actions/presentation/MaterialActions.h"
@@ -11,6 +12,7 @@ namespace ludomat::actions {
 
 void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
   RegisterUiActions(reg);
+  RegisterCameraActions(reg);
   RegisterColorActions(reg);
   RegisterMaterialActions(reg);
   RegisterLightActions(reg);
