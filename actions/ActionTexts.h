@@ -163,6 +163,15 @@ inline constexpr std::string_view kAnimatorProxyTransition = "Animator proxy: th
 inline constexpr std::string_view kAnimatorProxyNoTransitionState = "Animator proxy: no machine state for transition hash ";
 inline constexpr std::string_view kAnimatorProxyState = "Animator proxy: the state changed";
 inline constexpr std::string_view kAnimatorProxyNoState = "Animator proxy: no machine state for state hash ";
+// --- colour, material, UI and sprite actions ------------------------------------------------
+// The standard shader's main texture and main colour property names: the defaults of the
+// texture and colour parameters.
+inline constexpr std::string_view kDefaultTextureName = "_MainTex";
+inline constexpr std::string_view kDefaultColorName = "_Color";
+// A material write or SetRandomMaterial on a renderer without a first material (machine log).
+inline constexpr std::string_view kMissingMaterial = "The renderer has no material.";
+// SwapSingleSprite on a target without a SpriteRenderer (machine log).
+inline constexpr std::string_view kNoSpriteRenderer = "The target has no SpriteRenderer.";
 
 // --- camera and effect actions ---------------------------------------------------------------
 // The engine tag of the main camera.

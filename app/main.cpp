@@ -2,8 +2,8 @@
 // for a number of frames on the simulated clock and prints the engine log as it goes;
 // with --trace also every state change as it happens; with --log the machine log; with
 // --watch variables as they change; --send sends events from outside and --input feeds
-// an input script; with --screenshot the picture of one frame's GUI repaint as a PNG
-// file. `ludomat actions` lists the action classes. The output is the same on every run.
+// an input script; with --screenshot the picture of one frame (the main camera's view,
+// the UI canvases, then the GUI) as a PNG file. `ludomat actions` lists the action classes. The output is the same on every run.
 //
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
@@ -86,7 +86,7 @@ constexpr const char* kUsage =
     "  --input FILE     feed the JSON input script FILE (keys, buttons, axes, the mouse,\n"
     "                   touches; see docs/INPUT.md) to the engine's input, frame by frame\n"
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
-    "  --screenshot F   write the GUI repaint of one frame to the file F as PNG\n"
+    "  --screenshot F   write the picture of one frame (scene, UI, GUI) to the file F as PNG\n"
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
     "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
     "                   resources folder's parent)\n"

@@ -20,6 +20,7 @@
 #include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -152,9 +153,12 @@ class Staging final : public SceneRefResolver {
     std::vector<engine::Ref<engine::GameObject>> out;
     for (auto& object : objects_) {
       for (auto& component : object.components)
-        if (component.hasEnabled)
+        if (component.hasEnabled) {
           if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.component.get()))
             behaviour->setEnabled(component.enabled);
+          else if (auto* renderer = dynamic_cast<engine::Renderer*>(component.component.get()))
+            renderer->setEnabled(component.enabled);
+        }
       out.push_back(object.gameObject);
     }
     if (asPrefab_) {
@@ -308,7 +312,8 @@ class Staging final : public SceneRefResolver {
     }
     if (auto enabled = value.find("enabled"); enabled != value.end()) {
       if (!enabled->is_boolean()) reader_.Fail(path + ".enabled", "expected a boolean");
-      if (!TypeOf(typeid(engine::Behaviour)).IsAssignableFrom(*type))
+      if (!TypeOf(typeid(engine::Behaviour)).IsAssignableFrom(*type) &&
+          !TypeOf(typeid(engine::Renderer)).IsAssignableFrom(*type))
         reader_.Fail(path + ".enabled", typeName + " has no enabled flag");
       staged.enabled = enabled->get<bool>();
       staged.hasEnabled = true;
@@ -597,6 +602,7 @@ json SceneFile::Write(engine::Scene scene) {
       written["$type"] = type.FullName();
       written["$id"] = refs.ids[component.ptr()];
       if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.ptr())) written["enabled"] = behaviour->enabled();
+      if (auto* renderer = dynamic_cast<engine::Renderer*>(component.ptr())) written["enabled"] = renderer->enabled();
       if (auto* host = dynamic_cast<LudomatFSM*>(component.ptr()); host != nullptr && host->FsmPtr() != nullptr) {
         json& states = fields["fsm"]["States"];
         const auto& machineStates = host->FsmPtr()->States;

@@ -6,6 +6,10 @@
 #include "actions/presentation/AnimatorInfoActions.h"
 #include "actions/presentation/AnimatorProxies.h"
 #include "actions/presentation/CameraActions.h"
+#include "actions/presentation/ColorActions.h"
+#include "actions/presentation/LightActions.h"
+#include "actions/presentation/MaterialActions.h"
+#include "actions/presentation/UiActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -15,7 +19,11 @@ void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
   RegisterAnimatorInfoActions(reg);
   RegisterAnimatorIkActions(reg);
   RegisterAnimatorProxies(reg);
+  RegisterUiActions(reg);
   RegisterCameraActions(reg);
+  RegisterColorActions(reg);
+  RegisterMaterialActions(reg);
+  RegisterLightActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -12,6 +12,7 @@
 #include "engine/player/PlayerPrefs.h"
 #include "engine/player/Screen.h"
 #include "engine/player/Time.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -54,6 +55,7 @@ void Engine::Reset() {
   Debug::Reset();
   rt::TypeRegistry::Reset();
   GuiSystem::Reset();  // GUI, input, cursor, draw list, shared textures
+  RenderSettings::Reset();
   const auto hooks = ResetHooks();
   for (const auto& hook : hooks) hook.run();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -95,6 +96,43 @@ void Quad(std::vector<Vector3>& v, std::vector<int>& t) {
   t = {0, 3, 1, 3, 0, 2};
 }
 
+// Texture coordinates of a primitive's vertices.
+std::vector<Vector2> UvOf(PrimitiveType type, const std::vector<Vector3>& v) {
+  std::vector<Vector2> uv;
+  uv.reserve(v.size());
+  const int n = kSegments + 1;
+  float top = 0.0f, bottom = 0.0f;
+  for (const Vector3& p : v) {
+    top = std::max(top, p.y);
+    bottom = std::min(bottom, p.y);
+  }
+  const float height = top - bottom > 0.0f ? top - bottom : 1.0f;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Vector3& p = v[i];
+    switch (type) {
+      case PrimitiveType::Cube: {
+        // Four vertices per face, in the order (-,-), (+,-), (-,+), (+,+) of its axes.
+        const int corner = static_cast<int>(i % 4);
+        uv.emplace_back((corner & 1) != 0 ? 1.0f : 0.0f, (corner & 2) != 0 ? 1.0f : 0.0f);
+        break;
+      }
+      case PrimitiveType::Quad: uv.emplace_back(p.x + 0.5f, p.y + 0.5f); break;
+      case PrimitiveType::Plane: uv.emplace_back((p.x + 5.0f) / 10.0f, (p.z + 5.0f) / 10.0f); break;
+      case PrimitiveType::Sphere:
+      case PrimitiveType::Capsule:
+        uv.emplace_back(static_cast<float>(static_cast<int>(i) % n) / kSegments, (p.y - bottom) / height);
+        break;
+      case PrimitiveType::Cylinder: {
+        float u = std::atan2(p.z, p.x) / (2.0f * Mathf::PI);
+        if (u < 0.0f) u += 1.0f;
+        uv.emplace_back(u, (p.y - bottom) / height);
+        break;
+      }
+    }
+  }
+  return uv;
+}
+
 const char* NameOf(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Sphere: return "Sphere";
@@ -129,6 +167,7 @@ Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     case PrimitiveType::Quad: Quad(v, t); break;
   }
   mesh->setName(NameOf(type));
+  mesh->setUv(UvOf(type, v));
   mesh->setVertices(std::move(v));
   mesh->setTriangles(std::move(t));
   return mesh;
@@ -154,6 +193,7 @@ Ref<Mesh> MeshFilter::mesh() {
   own_->setName(shared->name() + " Instance");
   own_->setVertices(shared->vertices());
   own_->setTriangles(shared->triangles());
+  own_->setUv(shared->uv());
   return own_;
 }
 

@@ -10,11 +10,15 @@
 //             joining their equators: 660
 //   Cylinder  height 2, radius 0.5; the side (2 rings of 33) and two caps (centre and a
 //             ring of 33 each): 134
+// The primitives carry texture coordinates (uv, one per vertex): each cube face and the
+// quad span 0..1, the plane 0..1 over its ten units, the round shapes go once around (u)
+// and from top to bottom (v).
 // MeshFilter: the component that holds a game object's mesh.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -38,12 +42,16 @@ class Mesh : public Object {
   void setVertices(std::vector<Vector3> vertices) { vertices_ = std::move(vertices); }
   const std::vector<int>& triangles() const noexcept { return triangles_; }
   void setTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+  // Texture coordinates per vertex (empty: none).
+  const std::vector<Vector2>& uv() const noexcept { return uv_; }
+  void setUv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
 
   std::shared_ptr<Object> CloneInstance() const override { return std::make_shared<Mesh>(*this); }
 
  private:
   std::vector<Vector3> vertices_;
   std::vector<int> triangles_;
+  std::vector<Vector2> uv_;
 };
 
 class MeshFilter : public Component {

@@ -7,7 +7,10 @@
 #include "engine/player/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/SceneRasteriser.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -25,10 +28,10 @@ Box PixelsOf(const Rect& r) {
           static_cast<int>(std::ceil(r.xMax() - 0.5f)), static_cast<int>(std::ceil(r.yMax() - 0.5f))};
 }
 
-class Canvas {
+class PixelCanvas {
  public:
-  Canvas(int w, int h, const Color& clear) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
-    for (auto& p : px_) p = clear;
+  PixelCanvas(int w, int h, std::vector<Color> pixels) : w_(w), h_(h), px_(std::move(pixels)) {
+    px_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color::clear());
   }
   Box bounds() const { return {0, 0, w_, h_}; }
   void Blend(int x, int y, Color c) {
@@ -85,7 +88,7 @@ float Slice(float d, float len, float a, float b, float tl) {
   return a + (mid > 0.0f ? (d - a) / mid * tmid : 0.0f);
 }
 
-void DrawNineSlice(Canvas& c, const Texture2D& tex, const Rect& r, const RectOffset& border, float sx, float sy,
+void DrawNineSlice(PixelCanvas& c, const Texture2D& tex, const Rect& r, const RectOffset& border, float sx, float sy,
                    Color tint, Box clip) {
   const Box box = Intersect(PixelsOf(r), clip);
   if (box.empty() || tex.width() < 1 || tex.height() < 1) return;
@@ -106,7 +109,7 @@ void DrawNineSlice(Canvas& c, const Texture2D& tex, const Rect& r, const RectOff
 }
 
 // Draws `tex` stretched over `r` (its uv rectangle `uv`, origin bottom-left).
-void DrawImage(Canvas& c, const Texture2D& tex, const Rect& r, const Rect& uv, Color tint, bool blend, Box clip) {
+void DrawImage(PixelCanvas& c, const Texture2D& tex, const Rect& r, const Rect& uv, Color tint, bool blend, Box clip) {
   const Box box = Intersect(PixelsOf(r), clip);
   if (box.empty() || r.width <= 0.0f || r.height <= 0.0f) return;
   const bool point = tex.filterMode() == FilterMode::Point;
@@ -123,7 +126,7 @@ void DrawImage(Canvas& c, const Texture2D& tex, const Rect& r, const Rect& uv, C
   }
 }
 
-void DrawText(Canvas& c, const std::string& text, const Rect& area, const GUIStyle& style, int size, bool wrap,
+void DrawText(PixelCanvas& c, const std::string& text, const Rect& area, const GUIStyle& style, int size, bool wrap,
               Color color, Box clip) {
   if (text.empty()) return;
   const auto lines = text::LayoutLines(text, size, style.fontStyle(), wrap ? area.width : 0.0f);
@@ -166,7 +169,7 @@ Vector2 FitImage(float iw, float ih, float w, float h) {
   return {iw * k, ih * k};
 }
 
-void DrawStyleItem(Canvas& c, const GUIDrawItem& item, Box clip) {
+void DrawStyleItem(PixelCanvas& c, const GUIDrawItem& item, Box clip) {
   const GUIStyle& style = item.style;
   const Rect& sr = item.screenRect;
   const float sx = item.rect.width != 0.0f ? sr.width / item.rect.width : 1.0f;
@@ -216,7 +219,7 @@ void DrawStyleItem(Canvas& c, const GUIDrawItem& item, Box clip) {
   if (showText) DrawText(c, item.content.text(), content, style, size, style.wordWrap(), textColor, textClip);
 }
 
-void DrawTextureItem(Canvas& c, const GUIDrawItem& item, Box clip) {
+void DrawTextureItem(PixelCanvas& c, const GUIDrawItem& item, Box clip) {
   const Texture2D* tex = AsTexture2D(item.image);
   if (!tex || tex->width() < 1 || tex->height() < 1) return;
   Rect r = item.screenRect;
@@ -244,10 +247,8 @@ void DrawTextureItem(Canvas& c, const GUIDrawItem& item, Box clip) {
   DrawImage(c, *tex, r, uv, item.color, item.alphaBlend, clip);
 }
 
-}  // namespace
-
-png::Image Rasteriser::Render(const std::vector<GUIDrawItem>& items, int width, int height, const Color& clear) {
-  Canvas canvas(std::max(1, width), std::max(1, height), clear);
+// The items of one list over what the canvas holds.
+void DrawList(PixelCanvas& canvas, const std::vector<GUIDrawItem>& items) {
   std::vector<const GUIDrawItem*> order;
   order.reserve(items.size());
   for (const auto& i : items) order.push_back(&i);
@@ -258,6 +259,89 @@ png::Image Rasteriser::Render(const std::vector<GUIDrawItem>& items, int width, 
     if (item->kind == GUIDrawKind::Style) DrawStyleItem(canvas, *item, clip);
     else DrawTextureItem(canvas, *item, clip);
   }
+}
+
+// The UI canvases' graphics as draw items over the whole screen, canvases in ascending
+// sorting order.
+std::vector<GUIDrawItem> UiItems(int width, int height) {
+  struct Entry {
+    int order;
+    const Graphic* graphic;
+  };
+  std::vector<Entry> entries;
+  for (const Graphic* g : Graphic::All()) {
+    if (!g->isActiveAndEnabled()) continue;
+    const Ref<Canvas> canvas = g->canvas();
+    if (!canvas.exists() || !canvas->isActiveAndEnabled() || canvas->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
+    entries.push_back({canvas->sortingOrder(), g});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::vector<GUIDrawItem> items;
+  const Rect screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  for (const Entry& e : entries) {
+    GUIDrawItem item;
+    item.rect = e.graphic->rect();
+    item.screenRect = item.rect;
+    item.clipRect = screen;
+    if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+      item.kind = GUIDrawKind::Texture;
+      const Ref<Sprite> sprite = image->sprite();
+      if (sprite.exists() && sprite->texture().exists()) {
+        item.image = Ref<Texture>(sprite->texture());
+        item.texCoords = sprite->textureRect01();
+      } else {
+        item.image = Ref<Texture>(Texture2D::whiteTexture());
+      }
+      item.color = image->color();
+    } else if (const auto* text = dynamic_cast<const Text*>(e.graphic)) {
+      item.kind = GUIDrawKind::Style;
+      item.style.setFontSize(text->fontSize());
+      item.style.setAlignment(text->alignment());
+      item.style.setWordWrap(true);
+      item.content = GUIContent(text->text());
+      item.textColor = text->color();
+    } else {
+      continue;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void ScaleItems(std::vector<GUIDrawItem>& items, float f) {
+  auto scale = [f](Rect r) { return Rect(r.x * f, r.y * f, r.width * f, r.height * f); };
+  for (auto& i : items) {
+    i.screenRect = scale(i.screenRect);
+    i.clipRect = scale(i.clipRect);
+  }
+}
+
+}  // namespace
+
+png::Image Rasteriser::Render(const std::vector<GUIDrawItem>& items, int width, int height, const Color& clear) {
+  const int w = std::max(1, width), h = std::max(1, height);
+  return Render(items, w, h, std::vector<Color>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), clear));
+}
+
+png::Image Rasteriser::Render(const std::vector<GUIDrawItem>& items, int width, int height, std::vector<Color> base) {
+  PixelCanvas canvas(std::max(1, width), std::max(1, height), std::move(base));
+  DrawList(canvas, items);
+  return canvas.ToImage(false);
+}
+
+png::Image Rasteriser::RenderFrame(int width, int height, float scale, const Color& clear) {
+  const int w = std::max(1, width), h = std::max(1, height);
+  std::vector<Color> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), clear);
+  if (auto cam = Camera::main(); cam.exists()) SceneRasteriser::Draw(*cam, w, h, pixels);
+  PixelCanvas canvas(w, h, std::move(pixels));
+  std::vector<GUIDrawItem> ui = UiItems(Screen::width(), Screen::height());
+  std::vector<GUIDrawItem> gui = GUIDrawList::LastFrame();
+  if (scale != 1.0f) {
+    ScaleItems(ui, scale);
+    ScaleItems(gui, scale);
+  }
+  DrawList(canvas, ui);
+  DrawList(canvas, gui);
   return canvas.ToImage(false);
 }
 
@@ -270,16 +354,7 @@ png::Image ScreenCapture::CaptureImage(int superSize) {
   const int k = std::clamp(superSize, 1, 8);
   Color clear = ClearColor();
   clear.a = 1.0f;
-  if (k == 1) return Rasteriser::Render(GUIDrawList::LastFrame(), Screen::width(), Screen::height(), clear);
-  // Larger captures draw the list under a scaled matrix.
-  std::vector<GUIDrawItem> scaled = GUIDrawList::LastFrame();
-  const float f = static_cast<float>(k);
-  auto scale = [f](Rect r) { return Rect(r.x * f, r.y * f, r.width * f, r.height * f); };
-  for (auto& i : scaled) {
-    i.screenRect = scale(i.screenRect);
-    i.clipRect = scale(i.clipRect);
-  }
-  return Rasteriser::Render(scaled, Screen::width() * k, Screen::height() * k, clear);
+  return Rasteriser::RenderFrame(Screen::width() * k, Screen::height() * k, static_cast<float>(k), clear);
 }
 
 bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {

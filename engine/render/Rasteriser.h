@@ -21,10 +21,17 @@ namespace engine {
 class Rasteriser {
  public:
   static png::Image Render(const std::vector<GUIDrawItem>& items, int width, int height, const Color& clear);
+  // The items over a picture already drawn (width * height colours, row 0 at the top).
+  static png::Image Render(const std::vector<GUIDrawItem>& items, int width, int height, std::vector<Color> base);
+  // A whole frame: the clear colour, the main camera's view (render/SceneRasteriser.h),
+  // the UI canvases (ui/Graphic.h), then the last GUI repaint; the UI and GUI rectangles
+  // are screen pixels multiplied by `scale`.
+  static png::Image RenderFrame(int width, int height, float scale, const Color& clear);
 };
 
-// Screenshots of the last GUI repaint at the screen's size, cleared with the main
-// camera's background colour (black without a main camera), written opaque.
+// Screenshots of the frame (RenderFrame) at the screen's size times the factor, cleared
+// with the main camera's background colour (black without a main camera), written
+// opaque.
 class ScreenCapture {
  public:
   static Color ClearColor();

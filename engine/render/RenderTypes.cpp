@@ -7,13 +7,17 @@
 #include "engine/player/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
 namespace engine::rt {
+
+void RegisterEngineUiTypes(TypeRegistry& reg);
 
 void RegisterEngineRenderTypes(TypeRegistry& reg) {
   reg.type<FilterMode>("UnityEngine", "FilterMode")
@@ -51,6 +55,23 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
   reg.type<Texture>("UnityEngine", "Texture").base<engine::Object>().noFactory();
   reg.type<Texture2D>("UnityEngine", "Texture2D").base<Texture>();
 
+  // Materials and sprites are assets: their fields are an asset file's keys.
+  reg.type<Material>("UnityEngine", "Material")
+      .base<engine::Object>()
+      .field("shader", &Material::shader_)
+      .field("color", &Material::color_)
+      .field("mainTexture", &Material::mainTexture_)
+      .field("mainTextureOffset", &Material::mainOffset_)
+      .field("mainTextureScale", &Material::mainScale_)
+      .field("renderQueue", &Material::renderQueue_);
+  reg.type<Sprite>("UnityEngine", "Sprite")
+      .base<engine::Object>()
+      .field("texture", &Sprite::texture_)
+      .field("rect", &Sprite::rect_)
+      .field("pivot", &Sprite::pivot_)
+      .field("pixelsPerUnit", &Sprite::pixelsPerUnit_);
+  reg.type<Flare>("UnityEngine", "Flare").base<engine::Object>();
+
   // A camera's settings are its fields, the keys of its scene-file entry; the pixel rect
   // and the aspect (0: from the pixel rect) follow from them and the screen.
   reg.type<Camera>("UnityEngine", "Camera")
@@ -75,12 +96,40 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint);
   reg.type<Renderer>("UnityEngine", "Renderer")
       .base<Component>()
+      .field("sharedMaterials", &Renderer::materials_)
       .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
       .property("isVisible", &Renderer::isVisible)
-      .property("bounds", &Renderer::bounds);
+      .property("bounds", &Renderer::bounds)
+      .property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial)
+      .property("material", [](Renderer& r) { return r.material(); }, &Renderer::setMaterial)
+      .property("materials", [](Renderer& r) { return r.materials(); }, &Renderer::setMaterials);
   reg.type<MeshRenderer>("UnityEngine", "MeshRenderer").base<Renderer>();
-  reg.type<SpriteRenderer>("UnityEngine", "SpriteRenderer").base<Renderer>();
-  reg.type<Light>("UnityEngine", "Light").base<Behaviour>();
+  reg.type<SpriteRenderer>("UnityEngine", "SpriteRenderer")
+      .base<Renderer>()
+      .field("sprite", &SpriteRenderer::sprite_)
+      .field("color", &SpriteRenderer::color_)
+      .field("flipX", &SpriteRenderer::flipX_)
+      .field("flipY", &SpriteRenderer::flipY_);
+  reg.type<LightType>("UnityEngine", "LightType")
+      .value("Spot", LightType::Spot)
+      .value("Directional", LightType::Directional)
+      .value("Point", LightType::Point)
+      .value("Area", LightType::Area);
+  reg.type<LightShadows>("UnityEngine", "LightShadows")
+      .value("None", LightShadows::None)
+      .value("Hard", LightShadows::Hard)
+      .value("Soft", LightShadows::Soft);
+  reg.type<Light>("UnityEngine", "Light")
+      .base<Behaviour>()
+      .field("type", &Light::type_)
+      .field("color", &Light::color_)
+      .field("intensity", &Light::intensity_)
+      .field("range", &Light::range_)
+      .field("spotAngle", &Light::spotAngle_)
+      .field("shadows", &Light::shadows_)
+      .field("shadowStrength", &Light::shadowStrength_)
+      .field("cookie", &Light::cookie_)
+      .field("flare", &Light::flare_);
   reg.type<PrimitiveType>("UnityEngine", "PrimitiveType")
       .value("Sphere", PrimitiveType::Sphere)
       .value("Capsule", PrimitiveType::Capsule)
@@ -105,6 +154,7 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .property("color", &GUIText::color, &GUIText::setColor)
       .property("pixelOffset", &GUIText::pixelOffset, &GUIText::setPixelOffset)
       .property("fontSize", &GUIText::fontSize, &GUIText::setFontSize);
+  RegisterEngineUiTypes(reg);
 }
 
 }  // namespace engine::rt

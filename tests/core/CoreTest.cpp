@@ -26,7 +26,7 @@ void RegisterCoreTestModule(engine::rt::TypeRegistry& reg) {
     reg.type<engine::ScriptableObject>("UnityEngine", "ScriptableObject").base<engine::Object>();
   }
   const auto missing = [&](const char* name) { return reg.GetType(std::string(name) + ", UnityEngine") == nullptr; };
-  if (missing("UnityEngine.Material")) reg.type<TestMaterial>("UnityEngine", "Material").base<engine::Object>();
+  if (missing("UnityEngine.Material")) reg.type<engine::Material>("UnityEngine", "Material").base<engine::Object>();
   if (missing("UnityEngine.Texture")) reg.type<TestTexture>("UnityEngine", "Texture").base<engine::Object>();
   RegisterKitModule(reg);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Object.h"
 #include "tests/support/EngineTest.h"
@@ -18,12 +19,8 @@ class TypeRegistry;
 
 namespace ludomat::testing {
 
-// Stand-ins of the engine's material and texture classes for the tests.
-class TestMaterial : public engine::Object {
- public:
-  TestMaterial() : engine::Object(std::string("Material")) {}
-};
-// The engine's own texture class.
+// The engine's own material and texture classes.
+using TestMaterial = engine::Material;
 using TestTexture = engine::Texture2D;
 
 void RegisterCoreTestModule(engine::rt::TypeRegistry& registry);
