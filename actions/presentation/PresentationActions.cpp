@@ -1,10 +1,15 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/GuiActions.h"
+#include "actions/presentation/GuiLayoutActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
-void RegisterPresentationActions(engine::rt::TypeRegistry& /*reg*/) {}
+void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterGuiActions(reg);
+  RegisterGuiLayoutActions(reg);
+}
 
 }  // namespace ludomat::actions
