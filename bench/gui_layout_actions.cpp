@@ -57,20 +57,20 @@ struct Toggle final : Control {
   void Draw() override { on = engine::GUILayout::Toggle(on, engine::GUIContent(text)); }
 };
 
-[[gnu::noinline]] std::unique_ptr<Control> MakeControl(int kind, int row) {
+[[gnu::noinline]] std::shared_ptr<Control> MakeControl(int kind, int row) {
   const std::string n = std::to_string(row);
   switch (kind) {
-    case 0: return std::make_unique<BeginRow>();
-    case 1: { auto c = std::make_unique<Button>(); c->text = "Button " + n; return c; }
-    case 2: { auto c = std::make_unique<Label>(); c->text = "Label " + n; return c; }
-    case 3: { auto c = std::make_unique<Toggle>(); c->text = "Toggle " + n; return c; }
-    default: return std::make_unique<EndRow>();
+    case 0: return std::make_shared<BeginRow>();
+    case 1: { auto c = std::make_shared<Button>(); c->text = "Button " + n; return c; }
+    case 2: { auto c = std::make_shared<Label>(); c->text = "Label " + n; return c; }
+    case 3: { auto c = std::make_shared<Toggle>(); c->text = "Toggle " + n; return c; }
+    default: return std::make_shared<EndRow>();
   }
 }
 
 class HandGui final : public engine::MonoBehaviour {
  public:
-  std::vector<std::unique_ptr<Control>> controls;
+  std::vector<std::shared_ptr<Control>> controls;
   void OnGUI() override {
     for (const auto& control : controls) bench::Opaque(control.get())->Draw();
   }
