@@ -155,7 +155,6 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
-
 // --- immediate-mode GUI and GUI-layout actions ----------------------------------------------
 // Style names of the engine skin's standard styles used as defaults.
 inline constexpr std::string_view kButtonStyle = "Button";
@@ -172,5 +171,13 @@ inline constexpr std::string_view kPasswordMask = "*";
 inline constexpr std::string_view kToolbarImagesCount = "Images count does not match number of buttons. ";
 inline constexpr std::string_view kToolbarTextsCount = "Texts count does not match number of buttons. ";
 inline constexpr std::string_view kToolbarTooltipsCount = "Tooltips count does not match number of buttons. ";
+
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
 
 }  // namespace ludomat::texts

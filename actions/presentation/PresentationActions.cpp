@@ -1,6 +1,7 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/CameraActions.h"
 #include "actions/presentation/GuiActions.h"
 #include "actions/presentation/GuiLayoutActions.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -8,6 +9,7 @@
 namespace ludomat::actions {
 
 void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterCameraActions(reg);
   RegisterGuiActions(reg);
   RegisterGuiLayoutActions(reg);
 }
