@@ -1,6 +1,10 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/AnimatorActions.h"
+#include "actions/presentation/AnimatorIkActions.h"
+#include "actions/presentation/AnimatorInfoActions.h"
+#include "actions/presentation/AnimatorProxies.h"
 #include "actions/presentation/CameraActions.h"
 #include "actions/presentation/GuiActions.h"
 #include "actions/presentation/GuiLayoutActions.h"
@@ -9,6 +13,10 @@
 namespace ludomat::actions {
 
 void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterAnimatorActions(reg);
+  RegisterAnimatorInfoActions(reg);
+  RegisterAnimatorIkActions(reg);
+  RegisterAnimatorProxies(reg);
   RegisterCameraActions(reg);
   RegisterGuiActions(reg);
   RegisterGuiLayoutActions(reg);
