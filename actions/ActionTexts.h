@@ -155,6 +155,23 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- immediate-mode GUI and GUI-layout actions ----------------------------------------------
+// Style names of the engine skin's standard styles used as defaults.
+inline constexpr std::string_view kButtonStyle = "Button";
+inline constexpr std::string_view kToggleStyle = "Toggle";
+inline constexpr std::string_view kTextFieldStyle = "TextField";
+inline constexpr std::string_view kHorizontalSliderStyle = "horizontalslider";
+inline constexpr std::string_view kHorizontalSliderThumbStyle = "horizontalsliderthumb";
+inline constexpr std::string_view kVerticalSliderStyle = "verticalslider";
+inline constexpr std::string_view kVerticalSliderThumbStyle = "verticalsliderthumb";
+// The password fields' default mask.
+inline constexpr std::string_view kPasswordMask = "*";
+// GUILayoutToolbar's configuration check (machine log): arrays that disagree with the
+// number of buttons.
+inline constexpr std::string_view kToolbarImagesCount = "Images count does not match number of buttons. ";
+inline constexpr std::string_view kToolbarTextsCount = "Texts count does not match number of buttons. ";
+inline constexpr std::string_view kToolbarTooltipsCount = "Tooltips count does not match number of buttons. ";
+
 // --- animator proxies -----------------------------------------------------------------------
 // LudomatAnimatorProxy's debug lines (engine log): a name registered with its hash, a
 // transition or state change seen, one that names no machine state (with the hash).

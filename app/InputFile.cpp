@@ -114,9 +114,9 @@ struct Entry {
 };
 
 // The keys each command takes beside "frame"; exactly one command a entry.
-constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 10> kCommands = {{
+constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 11> kCommands = {{
     {"keyDown", {}}, {"keyUp", {}}, {"buttonDown", {}}, {"buttonUp", {}}, {"axis", {"value", ""}},
-    {"mouse", {}}, {"mouseDown", {}}, {"mouseUp", {}}, {"touch", {"phase", "position"}}, {"", {}},
+    {"mouse", {}}, {"mouseDown", {}}, {"mouseUp", {}}, {"touch", {"phase", "position"}}, {"text", {}}, {"", {}},
 }};
 
 Entry ReadEntry(const Json& item) {
@@ -133,7 +133,7 @@ Entry ReadEntry(const Json& item) {
     extra = &keys;
   }
   if (command.empty())
-    throw Failure{"the entry has no command (keyDown, keyUp, buttonDown, buttonUp, axis, mouse, mouseDown, mouseUp, touch)"};
+    throw Failure{"the entry has no command (keyDown, keyUp, buttonDown, buttonUp, axis, mouse, mouseDown, mouseUp, touch, text)"};
   for (const auto& [key, value] : item.items()) {
     if (key == "frame" || key == command) continue;
     if (std::find(extra->begin(), extra->end(), key) == extra->end())
@@ -165,6 +165,10 @@ Entry ReadEntry(const Json& item) {
     e.kind = InputEvent::Kind::MouseButton;
     e.button = Integer(item, command.data(), 0, 6);
     e.down = command == "mouseDown";
+  } else if (command == "text") {
+    // Typed characters (UTF-8), delivered to the focused text control as key events.
+    e.kind = InputEvent::Kind::Text;
+    e.text = Text(item, "text");
   } else {  // touch
     e.kind = InputEvent::Kind::Touch;
     e.fingerId = Integer(item, "touch", 0, 1000);

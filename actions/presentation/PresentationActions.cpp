@@ -7,6 +7,8 @@
 #include "actions/presentation/AnimatorProxies.h"
 #include "actions/presentation/CameraActions.h"
 #include "actions/presentation/ColorActions.h"
+#include "actions/presentation/GuiActions.h"
+#include "actions/presentation/GuiLayoutActions.h"
 #include "actions/presentation/LightActions.h"
 #include "actions/presentation/MaterialActions.h"
 #include "actions/presentation/UiActions.h"
@@ -24,6 +26,8 @@ void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
   RegisterColorActions(reg);
   RegisterMaterialActions(reg);
   RegisterLightActions(reg);
+  RegisterGuiActions(reg);
+  RegisterGuiLayoutActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -149,6 +149,22 @@ std::size_t CodePoints(const std::string& text) {
   return n;
 }
 
+// A typed character a text field takes: printable, a valid code point, not a control
+// character (C0, DEL, C1), which the input may carry but which would corrupt the text.
+bool Typable(char32_t c) {
+  if (c < 32 || c == 127 || (c >= 0x80 && c < 0xA0)) return false;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c <= 0x10FFFF;
+}
+
+// Whether one more character fits: maxLength counts the runtime's string length (UTF-16
+// units, so a character outside the basic plane takes two).
+bool Fits(const std::string& text, char32_t c, int maxLength) {
+  if (maxLength <= 0) return true;
+  const std::size_t units = rt::Utf16Length(text) + (c >= 0x10000 ? 2u : 1u);
+  return units <= static_cast<std::size_t>(maxLength);
+}
+
 
 std::string DoTextField(const Rect& position, const std::string& text, int maxLength, const GUIStyle& style,
                         bool multiline, char32_t mask) {
@@ -178,10 +194,10 @@ std::string DoTextField(const Rect& position, const std::string& text, int maxLe
           e->Use();
         } else if (e->character() == U'\n' || e->character() == U'\r' || e->keyCode() == KeyCode::Return ||
                    e->keyCode() == KeyCode::KeypadEnter) {
-          if (multiline && (maxLength <= 0 || CodePoints(value) < static_cast<std::size_t>(maxLength))) value += '\n';
+          if (multiline && Fits(value, U'\n', maxLength)) value += '\n';
           e->Use();
-        } else if (e->character() >= 32 && e->character() != 127) {
-          if (maxLength <= 0 || CodePoints(value) < static_cast<std::size_t>(maxLength)) rt::AppendUtf8(value, e->character());
+        } else if (Typable(e->character())) {
+          if (Fits(value, e->character(), maxLength)) rt::AppendUtf8(value, e->character());
           e->Use();
         }
         break;
@@ -381,7 +397,11 @@ std::string GUI::TextArea(const Rect& position, const std::string& text, int max
   return DoTextField(position, text, maxLength, style, true, 0);
 }
 std::string GUI::PasswordField(const Rect& position, const std::string& password, char32_t maskChar, int maxLength) {
-  return DoTextField(position, password, maxLength, Skin().textField, false, maskChar);
+  return PasswordField(position, password, maskChar, maxLength, Skin().textField);
+}
+std::string GUI::PasswordField(const Rect& position, const std::string& password, char32_t maskChar, int maxLength,
+                               const GUIStyle& style) {
+  return DoTextField(position, password, maxLength, style, false, maskChar);
 }
 
 float GUI::HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue) {
@@ -400,10 +420,18 @@ float GUI::VerticalSlider(const Rect& position, float value, float topValue, flo
 }
 
 int GUI::Toolbar(const Rect& position, int selected, const std::vector<GUIContent>& contents) {
-  return SelectionGrid(position, selected, contents, static_cast<int>(contents.size()));
+  return SelectionGrid(position, selected, contents, static_cast<int>(contents.size()), Skin().button);
+}
+int GUI::Toolbar(const Rect& position, int selected, const std::vector<GUIContent>& contents, const GUIStyle& style) {
+  return SelectionGrid(position, selected, contents, static_cast<int>(contents.size()), style);
 }
 
 int GUI::SelectionGrid(const Rect& position, int selected, const std::vector<GUIContent>& contents, int xCount) {
+  return SelectionGrid(position, selected, contents, xCount, Skin().button);
+}
+
+int GUI::SelectionGrid(const Rect& position, int selected, const std::vector<GUIContent>& contents, int xCount,
+                       const GUIStyle& style) {
   if (contents.empty()) return selected;
   const int columns = std::max(1, xCount);
   const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;
@@ -414,7 +442,7 @@ int GUI::SelectionGrid(const Rect& position, int selected, const std::vector<GUI
     const Rect cell(position.x + w * static_cast<float>(i % columns), position.y + h * static_cast<float>(i / columns), w, h);
     const int id = GUIUtility::GetControlID(FocusType::Native, cell);
     if (IsRepaint()) {
-      Skin().button.Draw(cell, contents[static_cast<std::size_t>(i)], id, i == selected);
+      style.Draw(cell, contents[static_cast<std::size_t>(i)], id, i == selected);
     } else if (DoButtonLogic(cell, id)) {
       result = i;
       State().changed = true;
@@ -591,17 +619,22 @@ void GUI::FocusWindow(int) {}
 void GUI::UnfocusWindow() {}
 
 void GUI::BeginEvent() {
+  BeginBehaviour();
   auto& s = State();
-  s.skin = {};
   s.color = s.backgroundColor = s.contentColor = Color::white();
   s.matrix = s.inverseMatrix = Matrix4x4::identity();
   s.enabled = true;
-  s.changed = false;
-  s.depth = 0;
   s.nextControlId = 1;
   s.nextControlName.clear();
   if (!s.controlNames.empty()) s.lastControlNames = std::move(s.controlNames);
   s.controlNames.clear();
+}
+
+void GUI::BeginBehaviour() {
+  auto& s = State();
+  s.skin = {};
+  s.changed = false;
+  s.depth = 0;
   s.clips.clear();
   s.windows.clear();
   ScrollStack().clear();

@@ -71,6 +71,8 @@ class GUI {
   static std::string TextArea(const Rect& position, const std::string& text, int maxLength, const GUIStyle& style);
   static std::string PasswordField(const Rect& position, const std::string& password, char32_t maskChar,
                                    int maxLength = -1);
+  static std::string PasswordField(const Rect& position, const std::string& password, char32_t maskChar,
+                                   int maxLength, const GUIStyle& style);
   // The thumb follows the mouse while dragged; a press on the bar moves it there.
   static float HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue);
   static float HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue,
@@ -78,8 +80,13 @@ class GUI {
   static float VerticalSlider(const Rect& position, float value, float topValue, float bottomValue);
   static float VerticalSlider(const Rect& position, float value, float topValue, float bottomValue,
                               const GUIStyle& slider, const GUIStyle& thumb);
+  // One button per content side by side; a click selects that button (GUI.changed is set
+  // when the selection moves). The selected button draws in its style's "on" state.
   static int Toolbar(const Rect& position, int selected, const std::vector<GUIContent>& contents);
+  static int Toolbar(const Rect& position, int selected, const std::vector<GUIContent>& contents, const GUIStyle& style);
   static int SelectionGrid(const Rect& position, int selected, const std::vector<GUIContent>& contents, int xCount);
+  static int SelectionGrid(const Rect& position, int selected, const std::vector<GUIContent>& contents, int xCount,
+                           const GUIStyle& style);
 
   static void DrawTexture(const Rect& position, const Ref<Texture>& image, ScaleMode scaleMode = ScaleMode::StretchToFill,
                           bool alphaBlend = true, float imageAspect = 0.0f);
@@ -114,8 +121,11 @@ class GUI {
   static void FocusWindow(int windowId);
   static void UnfocusWindow();
 
-  // The GUI event loop resets the state at the start of every event.
+  // The GUI event loop resets the state at the start of every event, and the skin, depth,
+  // changed flag and groups at the start of every behaviour's OnGUI (colours, matrix,
+  // enabled flag, control ids and focus run on through the event, as the engine's do).
   static void BeginEvent();
+  static void BeginBehaviour();
   static void Reset();
 };
 

@@ -41,6 +41,14 @@ struct LayoutState {
   std::vector<int> sequence; // nodes in call order (root excluded)
   std::vector<int> stack;    // open groups
   std::vector<int> areas;    // areas and scroll contents are laid out on their own
+  // Each behaviour's GUI is laid out on its own over the whole screen: its root node and
+  // the place of its first call in the sequence, found again by the replays.
+  struct Section {
+    const void* owner = nullptr;
+    int root = 0;
+    std::size_t begin = 0;
+  };
+  std::vector<Section> sections;
   std::size_t cursor = 0;
   bool recording = false;
   bool valid = false;
@@ -97,8 +105,8 @@ int Add(Node node) {
   return index;
 }
 
-// The next recorded node in a replay; null (error logged once) on a mismatch.
-Node* Next(Kind kind) {
+// The index of the next recorded node in a replay; -1 (error logged once) on a mismatch.
+int NextIndex(Kind kind) {
   auto& s = L();
   if (!s.valid || s.cursor >= s.sequence.size() ||
       s.nodes[static_cast<std::size_t>(s.sequence[s.cursor])].kind != kind) {
@@ -110,9 +118,14 @@ Node* Next(Kind kind) {
                       std::to_string(e ? static_cast<int>(e->type()) : -1) + ")");
     }
     ++s.cursor;
-    return nullptr;
+    return -1;
   }
-  return &s.nodes[static_cast<std::size_t>(s.sequence[s.cursor++])];
+  return s.sequence[s.cursor++];
+}
+
+Node* Next(Kind kind) {
+  const int index = NextIndex(kind);
+  return index < 0 ? nullptr : &L().nodes[static_cast<std::size_t>(index)];
 }
 
 Node& At(int i) { return L().nodes[static_cast<std::size_t>(i)]; }
@@ -460,11 +473,11 @@ void BeginGroup(bool vertical, const GUIContent& content, const GUIStyle& style,
     s.stack.push_back(index);
     return;
   }
-  Node* n = Next(Kind::Group);
-  if (n && Event::current() && Event::current()->type() == EventType::Repaint &&
+  const int index = NextIndex(Kind::Group);
+  if (index >= 0 && Event::current() && Event::current()->type() == EventType::Repaint &&
       (&style != &GUIStyle::none() || !(content == GUIContent::none())))
-    style.Draw(n->rect, content, false, false, false, false);
-  s.stack.push_back(n ? static_cast<int>(n - &s.nodes.front()) : -1);
+    style.Draw(At(index).rect, content, false, false, false, false);
+  s.stack.push_back(index);
 }
 
 void EndGroup(const char* what) {
@@ -478,6 +491,8 @@ void EndGroup(const char* what) {
 
 const GUISkin& Skin() { return gui_detail::Skin(); }
 
+Vector2 DoBeginScrollView(Vector2 scrollPosition, const GUILayoutOptions& options, const GUIStyle* background);
+
 }  // namespace
 
 // ---- the event loop ----
@@ -487,6 +502,7 @@ void GUILayoutUtility::BeginLayoutEvent() {
   s.nodes.clear();
   s.sequence.clear();
   s.areas.clear();
+  s.sections.clear();
   s.stack.clear();
   Node root;
   root.kind = Kind::Group;
@@ -505,6 +521,7 @@ void GUILayoutUtility::EndLayoutEvent(float screenWidth, float screenHeight) {
   if (s.stack.size() != 1) Debug::LogError("GUILayout: a Begin call has no matching End call (Layout event)");
   s.stack.clear();
   Solve(s.nodes.front(), 0, 0, screenWidth, screenHeight);
+  for (const auto& section : s.sections) Solve(At(section.root), 0, 0, screenWidth, screenHeight);
   for (int a : s.areas) {
     Node& area = At(a);
     Solve(area, 0, 0, area.areaRect.width, area.areaRect.height);
@@ -521,6 +538,38 @@ void GUILayoutUtility::BeginReplayEvent() {
 }
 
 void GUILayoutUtility::EndReplayEvent() { L().stack.clear(); }
+
+void GUILayoutUtility::BeginBehaviour(const void* owner) {
+  auto& s = L();
+  if (InLayoutEvent() && s.recording) {
+    Node root;
+    root.kind = Kind::Group;
+    root.vertical = true;
+    s.nodes.push_back(std::move(root));
+    const int index = static_cast<int>(s.nodes.size()) - 1;
+    s.sections.push_back({owner, index, s.sequence.size()});
+    s.stack.assign(1, index);
+    return;
+  }
+  s.stack.assign(1, 0);
+  // A behaviour without a layout section (its Layout call was skipped) mismatches at its
+  // first layout call.
+  s.cursor = s.sequence.size();
+  for (const auto& section : s.sections)
+    if (section.owner == owner) {
+      s.cursor = section.begin;
+      s.stack.assign(1, section.root);
+      break;
+    }
+}
+
+void GUILayoutUtility::EndBehaviour(bool exited) {
+  auto& s = L();
+  // ExitGUI leaves groups open on purpose: the rest of that behaviour's GUI is skipped.
+  if (!exited && InLayoutEvent() && s.recording && s.stack.size() != 1)
+    Debug::LogError("GUILayout: a Begin call has no matching End call (Layout event)");
+  s.stack.assign(1, 0);
+}
 
 void GUILayoutUtility::Reset() { L() = LayoutState{}; }
 
@@ -552,7 +601,9 @@ bool GUILayout::Button(const GUIContent& content, const GUIStyle& style, const G
   return GUI::Button(DoGetRect(content, style, options), content, style);
 }
 bool GUILayout::RepeatButton(const GUIContent& content, const GUILayoutOptions& options) {
-  const GUIStyle& style = Skin().button;
+  return RepeatButton(content, Skin().button, options);
+}
+bool GUILayout::RepeatButton(const GUIContent& content, const GUIStyle& style, const GUILayoutOptions& options) {
   return GUI::RepeatButton(DoGetRect(content, style, options), content, style);
 }
 bool GUILayout::Toggle(bool value, const GUIContent& content, const GUILayoutOptions& options) {
@@ -582,8 +633,27 @@ std::string GUILayout::TextArea(const std::string& text, int maxLength, const GU
                        style);
 }
 std::string GUILayout::PasswordField(const std::string& password, char32_t maskChar, const GUILayoutOptions& options) {
-  return GUI::PasswordField(DoGetRect(GUIContent(password.empty() ? std::string(" ") : password), Skin().textField, options),
-                            password, maskChar);
+  return PasswordField(password, maskChar, Skin().textField, options);
+}
+std::string GUILayout::PasswordField(const std::string& password, char32_t maskChar, const GUIStyle& style,
+                                     const GUILayoutOptions& options) {
+  return GUI::PasswordField(DoGetRect(GUIContent(password.empty() ? std::string(" ") : password), style, options),
+                            password, maskChar, -1, style);
+}
+int GUILayout::Toolbar(int selected, const std::vector<GUIContent>& contents, const GUILayoutOptions& options) {
+  return Toolbar(selected, contents, Skin().button, options);
+}
+int GUILayout::Toolbar(int selected, const std::vector<GUIContent>& contents, const GUIStyle& style,
+                       const GUILayoutOptions& options) {
+  float width = 0.0f, height = 0.0f;
+  for (const auto& c : contents) {
+    const Vector2 size = style.CalcSize(c);
+    width = std::max(width, size.x);
+    height = std::max(height, size.y);
+  }
+  const float count = static_cast<float>(contents.size());
+  const Rect r = DoGetRect(width * count, height, style, options);
+  return GUI::Toolbar(r, selected, contents, style);
 }
 float GUILayout::HorizontalSlider(float value, float leftValue, float rightValue, const GUILayoutOptions& options) {
   const GUIStyle& slider = Skin().horizontalSlider;
@@ -668,8 +738,7 @@ void GUILayout::BeginArea(const Rect& screenRect, const GUIContent& content, con
     s.stack.push_back(index);
     return;
   }
-  Node* n = Next(Kind::Area);
-  s.stack.push_back(n ? static_cast<int>(n - &s.nodes.front()) : -1);
+  s.stack.push_back(NextIndex(Kind::Area));
 }
 
 void GUILayout::EndArea() {
@@ -681,7 +750,18 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, const GUILayoutOption
   return BeginScrollView(scrollPosition, false, false, options);
 }
 
+Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool, bool, const GUIStyle&, const GUIStyle&,
+                                   const GUIStyle& background, const GUILayoutOptions& options) {
+  return DoBeginScrollView(scrollPosition, options, &background);
+}
+
 Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool, bool, const GUILayoutOptions& options) {
+  return DoBeginScrollView(scrollPosition, options, nullptr);
+}
+
+namespace {
+
+Vector2 DoBeginScrollView(Vector2 scrollPosition, const GUILayoutOptions& options, const GUIStyle* background) {
   auto& s = L();
   if (InLayoutEvent() && s.recording) {
     Node n;
@@ -706,8 +786,12 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool, bool, const GUI
     return scrollPosition;
   }
   s.stack.push_back(n->children.front());
+  if (background != nullptr && Event::current() && Event::current()->type() == EventType::Repaint)
+    background->Draw(n->rect, GUIContent::none(), false, false, false, false);
   return GUI::BeginScrollView(n->rect, scrollPosition, Rect(0, 0, n->view.x, n->view.y));
 }
+
+}  // namespace
 
 void GUILayout::EndScrollView() {
   EndGroup("EndScrollView");

@@ -54,6 +54,7 @@ class GUILayout {
   static bool Button(const GUIContent& content, const GUILayoutOptions& options = {});
   static bool Button(const GUIContent& content, const GUIStyle& style, const GUILayoutOptions& options = {});
   static bool RepeatButton(const GUIContent& content, const GUILayoutOptions& options = {});
+  static bool RepeatButton(const GUIContent& content, const GUIStyle& style, const GUILayoutOptions& options = {});
   static bool Toggle(bool value, const GUIContent& content, const GUILayoutOptions& options = {});
   static bool Toggle(bool value, const GUIContent& content, const GUIStyle& style, const GUILayoutOptions& options = {});
   static std::string TextField(const std::string& text, const GUILayoutOptions& options = {});
@@ -64,6 +65,12 @@ class GUILayout {
   static std::string TextArea(const std::string& text, int maxLength, const GUIStyle& style,
                               const GUILayoutOptions& options = {});
   static std::string PasswordField(const std::string& password, char32_t maskChar, const GUILayoutOptions& options = {});
+  static std::string PasswordField(const std::string& password, char32_t maskChar, const GUIStyle& style,
+                                   const GUILayoutOptions& options = {});
+  // Buttons side by side, each as wide as the widest content; stretches across its group.
+  static int Toolbar(int selected, const std::vector<GUIContent>& contents, const GUILayoutOptions& options = {});
+  static int Toolbar(int selected, const std::vector<GUIContent>& contents, const GUIStyle& style,
+                     const GUILayoutOptions& options = {});
   static float HorizontalSlider(float value, float leftValue, float rightValue, const GUILayoutOptions& options = {});
   static float VerticalSlider(float value, float topValue, float bottomValue, const GUILayoutOptions& options = {});
   static void DrawTexture(const Ref<Texture>& image, const GUILayoutOptions& options = {});
@@ -87,6 +94,11 @@ class GUILayout {
   static Vector2 BeginScrollView(Vector2 scrollPosition, const GUILayoutOptions& options = {});
   static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
                                  const GUILayoutOptions& options = {});
+  // The view's background drawn in `background`; the scrollbar styles are kept for the
+  // engine's signature (the stand-in draws no scrollbars).
+  static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                 const GUIStyle& horizontalScrollbar, const GUIStyle& verticalScrollbar,
+                                 const GUIStyle& background, const GUILayoutOptions& options = {});
   static void EndScrollView();
 };
 
@@ -103,6 +115,10 @@ class GUILayoutUtility {
   static void EndLayoutEvent(float screenWidth, float screenHeight);
   static void BeginReplayEvent();
   static void EndReplayEvent();
+  // Around one behaviour's OnGUI: its own layout over the screen, and in replays the
+  // place of its recorded calls. `exited`: the behaviour left by ExitGUI.
+  static void BeginBehaviour(const void* owner);
+  static void EndBehaviour(bool exited);
   static void Reset();
 };
 

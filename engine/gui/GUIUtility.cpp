@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/gui/GUI.h"
 #include "engine/gui/GUIState.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -50,6 +52,25 @@ Rect GUIUtility::ScreenToGUIRect(const Rect& screenRect) {
   const Vector2 a = ScreenToGUIPoint(screenRect.min());
   const Vector2 b = ScreenToGUIPoint(screenRect.max());
   return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+namespace {
+
+void AroundPivot(const Matrix4x4& op, Vector2 pivotPoint) {
+  const Matrix4x4 kept = GUI::matrix();
+  const Vector2 off = gui_detail::CurrentClip().offset;
+  const Vector3 pivot(pivotPoint.x + off.x, pivotPoint.y + off.y, 0.0f);
+  GUI::setMatrix(Matrix4x4::Translate(pivot) * op * Matrix4x4::Translate(-pivot) * kept);
+}
+
+}  // namespace
+
+void GUIUtility::RotateAroundPivot(float angle, Vector2 pivotPoint) {
+  AroundPivot(Matrix4x4::Rotate(Quaternion::Euler(0.0f, 0.0f, angle)), pivotPoint);
+}
+
+void GUIUtility::ScaleAroundPivot(Vector2 scale, Vector2 pivotPoint) {
+  AroundPivot(Matrix4x4::Scale(Vector3(scale.x, scale.y, 1.0f)), pivotPoint);
 }
 
 void GUIUtility::ExitGUI() { throw ExitGUIException(); }

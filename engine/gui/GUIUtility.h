@@ -41,6 +41,11 @@ class GUIUtility {
   static Rect GUIToScreenRect(const Rect& guiRect);
   static Rect ScreenToGUIRect(const Rect& screenRect);
 
+  // Multiply GUI.matrix by a rotation (degrees, around z) or a scale about a point of
+  // the current group: the new matrix is pivot * op * -pivot * the old matrix.
+  static void RotateAroundPivot(float angle, Vector2 pivotPoint);
+  static void ScaleAroundPivot(Vector2 scale, Vector2 pivotPoint);
+
   [[noreturn]] static void ExitGUI();
 
   static std::string systemCopyBuffer();

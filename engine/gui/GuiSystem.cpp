@@ -4,6 +4,8 @@
 #include "engine/gui/GUIDrawList.h"
 #include "engine/gui/GUILayout.h"
 #include "engine/gui/GUIState.h"
+#include "engine/gui/GUIUtility.h"
+#include "engine/scene/MonoBehaviour.h"
 #include "engine/player/Cursor.h"
 #include "engine/player/Input.h"
 #include "engine/player/Player.h"
@@ -59,6 +61,25 @@ void Dispatch(Event& e) {
   if (repaint) GUIDrawList::EndRepaint();
   if (Observer()) Observer()(e);
   Event::setCurrent(nullptr);
+}
+
+// One behaviour's OnGUI in the current event, in its own GUI state and layout.
+void CallBehaviour(MonoBehaviour& b) {
+  const Event* e = Event::current();
+  const bool layout = e != nullptr && e->type() == EventType::Layout;
+  if (layout && !b.useGUILayout()) return;
+  GUI::BeginBehaviour();
+  GUILayoutUtility::BeginBehaviour(&b);
+  bool exited = false;
+  try {
+    b.OnGUI();
+  } catch (const ExitGUIException&) {
+    exited = true;
+  } catch (...) {
+    GUILayoutUtility::EndBehaviour(true);
+    throw;  // the player logs it with the behaviour
+  }
+  GUILayoutUtility::EndBehaviour(exited);
 }
 
 void DispatchWithLayout(Event& e) {
@@ -167,11 +188,13 @@ void GuiSystem::Reset() {
   PreviousMouse() = {0.0f, static_cast<float>(Screen::height())};
   Event::setCurrent(nullptr);
   HookId() = 0;
+  Player::setGuiCall(nullptr);
 }
 
 void GuiSystem::Install() {
   if (HookId() != 0) return;
   HookId() = Player::AddHook(PlayerPhase::Gui, [] { RunFrame(); });
+  Player::setGuiCall(&CallBehaviour);
 }
 
 bool GuiSystem::installed() { return HookId() != 0; }

@@ -28,5 +28,7 @@ void RegisterEngineAnimationTypes(TypeRegistry& reg);
 // The legacy networking's value types (player, message info, view identifier) and the
 // enumerations of its connection messages.
 void RegisterEngineNetTypes(TypeRegistry& reg);
+// engine/gui/GuiTypes.cpp: GUISkin, ScaleMode.
+void RegisterEngineGuiTypes(TypeRegistry& reg);
 
 }  // namespace engine::rt

@@ -182,8 +182,21 @@ void Player::RunHooks(PlayerPhase phase) {
 
 // ---- messages ----
 
+namespace {
+Player::GuiCallFn& GuiCall() {
+  static Player::GuiCallFn call = nullptr;
+  return call;
+}
+}  // namespace
+
+void Player::setGuiCall(GuiCallFn call) { GuiCall() = call; }
+
 void Player::DispatchOnGUI() {
   DispatchLive(true, [](MonoBehaviour& b) {
+    if (GuiCall() != nullptr) {
+      GuiCall()(b);
+      return;
+    }
     try {
       b.OnGUI();
     } catch (const ExitGUIException&) {

@@ -51,8 +51,11 @@ class Player {
   static int AddHook(PlayerPhase phase, std::function<void()> hook);
   static bool RemoveHook(int id);
 
-  // OnGUI of every live, started behaviour.
+  // OnGUI of every live, started behaviour: through the GUI call when one is set (the GUI
+  // layer wraps each behaviour's OnGUI in its per-behaviour state), else directly.
   static void DispatchOnGUI();
+  using GuiCallFn = void (*)(MonoBehaviour&);
+  static void setGuiCall(GuiCallFn call);
   // Messages to every live behaviour.
   static void SendApplicationFocus(bool hasFocus);
   static void SendApplicationPause(bool paused);

@@ -104,10 +104,15 @@ class MonoBehaviour : public Behaviour {
   // Start has run (or is running).
   bool hasStarted() const noexcept { return started_; }
 
+  // False: the GUI loop skips this behaviour's OnGUI in Layout events (its GUI cannot
+  // use automatic layout then).
+  bool useGUILayout() const noexcept { return useGUILayout_; }
+  void setUseGUILayout(bool value) noexcept { useGUILayout_ = value; }
+
  protected:
   MonoBehaviour() = default;
   // A copy has not woken or started and runs no coroutines.
-  MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
+  MonoBehaviour(const MonoBehaviour& other) : Behaviour(other), useGUILayout_(other.useGUILayout_) {}
 
   void EngineAwake() override;
   void EngineEnable() override;
@@ -120,6 +125,7 @@ class MonoBehaviour : public Behaviour {
 
   bool started_ = false;
   bool startQueued_ = false;
+  bool useGUILayout_ = true;
   // Place in the player's list of live behaviours.
   std::size_t slot_ = static_cast<std::size_t>(-1);
 };

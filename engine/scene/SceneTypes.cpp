@@ -89,7 +89,10 @@ void RegisterEngineSceneTypes(TypeRegistry& reg) {
       .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
       .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 
-  reg.type<MonoBehaviour>("UnityEngine", "MonoBehaviour").base<Behaviour>().noFactory();
+  reg.type<MonoBehaviour>("UnityEngine", "MonoBehaviour")
+      .base<Behaviour>()
+      .noFactory()
+      .property("useGUILayout", &MonoBehaviour::useGUILayout, &MonoBehaviour::setUseGUILayout);
   reg.type<IEnumerator>("System.Collections", "IEnumerator").noFactory();
   reg.type<SendMessageOptions>("UnityEngine", "SendMessageOptions")
       .value("RequireReceiver", SendMessageOptions::RequireReceiver)

@@ -6,6 +6,7 @@
 #include "engine/player/Time.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "tests/actions/support/GuiPassProbe.h"
 #include "tests/actions/support/SwitchProbe.h"
 
 namespace ludomat::testing {
@@ -16,6 +17,7 @@ void RegisterKitModuleWithTestActions(engine::rt::TypeRegistry& reg) {
   actions::RegisterKitModuleWithActions(reg);
   reg.type<RecordEvents>("Ludomat.Tests", "RecordEvents").base<FsmStateAction>();
   SwitchProbe::Register(reg);
+  GuiPassProbe::Register(reg);
 }
 
 }  // namespace
