@@ -1,10 +1,17 @@
 // The presentation folder's list: one registration call per family, in family order.
 
 #include "actions/ActionLibrary.h"
+#include "actions/presentation/AnimationActions.h"
+#include "actions/presentation/AudioActions.h"
+#include "actions/presentation/VariableAnimationActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
 
-void RegisterPresentationActions(engine::rt::TypeRegistry& /*reg*/) {}
+void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterAnimationActions(reg);
+  RegisterVariableAnimationActions(reg);
+  RegisterAudioActions(reg);
+}
 
 }  // namespace ludomat::actions
