@@ -1,10 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include <sndfile.h>
+
+#include "engine/audio/AudioMemoryFile.h"
 
 #include "engine/player/Debug.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -13,9 +17,10 @@ namespace engine {
 
 namespace {
 
-// Longest sound file read (frames, about an hour at 48 kHz), so a damaged header cannot
-// ask for unbounded memory.
-constexpr sf_count_t kMaxFrames = 48000LL * 3600;
+// Longest sound read: ten minutes of 48 kHz stereo, in samples. Samples are read in chunks
+// as they arrive, so a header that claims more than the file holds costs nothing.
+constexpr std::size_t kMaxSamples = 48000ULL * 600 * 2;
+constexpr sf_count_t kChunkFrames = 16384;
 constexpr int kMaxChannels = 8;
 
 }  // namespace
@@ -32,27 +37,50 @@ Ref<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channe
   return Ref<AudioClip>(clip);
 }
 
-Ref<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string bytes, std::string& error) {
+  audio_detail::MemoryFile memory{std::move(bytes), 0};
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open_virtual(&audio_detail::MemoryIo(), SFM_READ, &info, &memory);
   if (file == nullptr) {
-    Debug::LogError("Cannot load audio clip " + path + ": " + sf_strerror(nullptr));
-    return {};
+    error = sf_strerror(nullptr);
+    return nullptr;
   }
-  if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1 || info.frames < 0 ||
-      info.frames > kMaxFrames) {
+  if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
     sf_close(file);
-    Debug::LogError("Cannot load audio clip " + path + ": unsupported channel count, rate or length");
-    return {};
+    error = "unsupported channel count or rate";
+    return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
-  clip->setName(name);
   clip->channels_ = info.channels;
   clip->frequency_ = info.samplerate;
-  clip->data_.assign(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels), 0.0f);
-  const sf_count_t read = sf_readf_float(file, clip->data_.data(), info.frames);
+  const auto channels = static_cast<std::size_t>(info.channels);
+  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+  for (;;) {
+    const sf_count_t read = sf_readf_float(file, chunk.data(), kChunkFrames);
+    if (read <= 0) break;
+    clip->data_.insert(clip->data_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read) *
+                                                                         static_cast<std::ptrdiff_t>(channels));
+    if (clip->data_.size() > kMaxSamples) {
+      sf_close(file);
+      error = "longer than ten minutes";
+      return nullptr;
+    }
+    if (read < kChunkFrames) break;
+  }
   sf_close(file);
-  clip->data_.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, read)) * static_cast<std::size_t>(info.channels));
+  return clip;
+}
+
+Ref<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  std::string error = "cannot open the file";
+  std::shared_ptr<AudioClip> clip;
+  if (in) clip = Decode(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error);
+  if (!clip) {
+    Debug::LogError("Cannot load audio clip " + path + ": " + error);
+    return {};
+  }
+  clip->setName(name);
   clip->SetCloner(Object::ClonerFor<AudioClip>());
   return Ref<AudioClip>(clip);
 }

@@ -3,6 +3,7 @@
 // frequency (frames per second); length = frames / frequency. Clips load from sound files
 // in the resources folder (".wav", ".ogg", ".flac", through libsndfile) or are made in code.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class AudioClip : public Object {
   static Ref<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
   // A clip of a sound file; none (the reason in the engine log) when it cannot be read.
   static Ref<AudioClip> LoadFile(const std::string& path, const std::string& name);
+  // A clip (not registered with the engine) of a sound file's bytes; none with the reason
+  // in `error` when they are not a readable sound.
+  static std::shared_ptr<AudioClip> Decode(std::string bytes, std::string& error);
 
   float length() const noexcept;
   // Sample frames.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <sndfile.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMemoryFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/player/Player.h"
 #include "engine/player/Time.h"
@@ -54,39 +54,6 @@ void Step() {
   });
 }
 
-// libsndfile writing into memory.
-struct MemoryFile {
-  std::string bytes;
-  sf_count_t position = 0;
-};
-
-sf_count_t MemLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
-sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
-  auto* f = static_cast<MemoryFile*>(user);
-  sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = f->position;
-  else if (whence == SEEK_END) base = static_cast<sf_count_t>(f->bytes.size());
-  f->position = std::max<sf_count_t>(0, base + offset);
-  return f->position;
-}
-sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
-  auto* f = static_cast<MemoryFile*>(user);
-  const sf_count_t available = std::max<sf_count_t>(0, static_cast<sf_count_t>(f->bytes.size()) - f->position);
-  const sf_count_t n = std::min(count, available);
-  if (n > 0) std::memcpy(ptr, f->bytes.data() + f->position, static_cast<std::size_t>(n));
-  f->position += n;
-  return n;
-}
-sf_count_t MemWrite(const void* ptr, sf_count_t count, void* user) {
-  auto* f = static_cast<MemoryFile*>(user);
-  const auto end = static_cast<std::size_t>(f->position + count);
-  if (f->bytes.size() < end) f->bytes.resize(end);
-  std::memcpy(f->bytes.data() + f->position, ptr, static_cast<std::size_t>(count));
-  f->position += count;
-  return count;
-}
-sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
-
 }  // namespace
 
 void AudioSystem::BeginRecording() {
@@ -118,9 +85,8 @@ bool AudioSystem::WriteRecording(const std::string& path, std::string* error) {
   info.samplerate = kMixRate;
   info.channels = kMixChannels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  MemoryFile memory;
-  SF_VIRTUAL_IO io{&MemLength, &MemSeek, &MemRead, &MemWrite, &MemTell};
-  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+  audio_detail::MemoryFile memory;
+  SNDFILE* file = sf_open_virtual(&audio_detail::MemoryIo(), SFM_WRITE, &info, &memory);
   if (file == nullptr) {
     if (error != nullptr) *error = sf_strerror(nullptr);
     return false;
