@@ -169,4 +169,12 @@ inline constexpr std::string_view kPosePathSeparator = "/";
 // PlaySound without an audio clip.
 inline constexpr std::string_view kPlaySoundNoClip = "No audio clip to play.";
 
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
+
 }  // namespace ludomat::texts

@@ -3,6 +3,7 @@
 #include "actions/ActionLibrary.h"
 #include "actions/presentation/AnimationActions.h"
 #include "actions/presentation/AudioActions.h"
+#include "actions/presentation/CameraActions.h"
 #include "actions/presentation/VariableAnimationActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
   RegisterAnimationActions(reg);
   RegisterVariableAnimationActions(reg);
   RegisterAudioActions(reg);
+  RegisterCameraActions(reg);
 }
 
 }  // namespace ludomat::actions
