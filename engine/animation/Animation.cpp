@@ -316,9 +316,14 @@ void Animation::ApplyPose() {
   }
   if (order_.empty()) return;
   sums_.assign(channels_.size(), ChannelSum{});
-  // Highest layer first; equal layers keep their order.
-  std::stable_sort(order_.begin(), order_.end(),
-                   [](const AnimationState* a, const AnimationState* b) { return a->layer() > b->layer(); });
+  // Highest layer first; equal layers keep their order (an insertion sort: the list is
+  // short, and stable_sort would allocate a buffer every frame).
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    AnimationState* s = order_[i];
+    std::size_t j = i;
+    for (; j > 0 && order_[j - 1]->layer() < s->layer(); --j) order_[j] = order_[j - 1];
+    order_[j] = s;
+  }
   auto closeGroup = [this] {
     for (auto& sum : sums_) {
       if (sum.groupWeight <= 0.0f) continue;
