@@ -2,6 +2,10 @@
 
 #include "actions/ActionLibrary.h"
 #include "actions/presentation/AnimationActions.h"
+#include "actions/presentation/AnimatorActions.h"
+#include "actions/presentation/AnimatorIkActions.h"
+#include "actions/presentation/AnimatorInfoActions.h"
+#include "actions/presentation/AnimatorProxies.h"
 #include "actions/presentation/AudioActions.h"
 #include "actions/presentation/CameraActions.h"
 #include "actions/presentation/VariableAnimationActions.h"
@@ -10,6 +14,10 @@
 namespace ludomat::actions {
 
 void RegisterPresentationActions(engine::rt::TypeRegistry& reg) {
+  RegisterAnimatorActions(reg);
+  RegisterAnimatorInfoActions(reg);
+  RegisterAnimatorIkActions(reg);
+  RegisterAnimatorProxies(reg);
   RegisterAnimationActions(reg);
   RegisterVariableAnimationActions(reg);
   RegisterAudioActions(reg);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
@@ -38,6 +39,7 @@ void RegisterEngineAnimationTypes(TypeRegistry& reg) {
       .method("AddClip", static_cast<void (Animation::*)(const Ref<AnimationClip>&, const std::string&)>(&Animation::AddClip))
       .method("GetClipCount", &Animation::GetClipCount)
       .method("Sample", &Animation::Sample);
+  RegisterAnimatorTypes(reg);
 }
 
 }  // namespace engine::rt
