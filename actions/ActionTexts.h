@@ -190,6 +190,20 @@ inline constexpr std::string_view kMissingMaterial = "The renderer has no materi
 // SwapSingleSprite on a target without a SpriteRenderer (machine log).
 inline constexpr std::string_view kNoSpriteRenderer = "The target has no SpriteRenderer.";
 
+// --- legacy animation actions ---------------------------------------------------------------
+// An animation name the Animation component has no state for; the name follows.
+inline constexpr std::string_view kMissingAnimation = "Missing animation: ";
+// PlayAnimation and PlayRandomAnimation without an animation name.
+inline constexpr std::string_view kNoAnimationName = "No animation name given.";
+// Blend on an object without an Animation component; the object's name follows.
+inline constexpr std::string_view kBlendNoAnimation = "No Animation component on: ";
+// CapturePoseAsAnimationClip: between the names of a path's transforms.
+inline constexpr std::string_view kPosePathSeparator = "/";
+
+// --- audio actions --------------------------------------------------------------------------
+// PlaySound without an audio clip.
+inline constexpr std::string_view kPlaySoundNoClip = "No audio clip to play.";
+
 // --- camera and effect actions ---------------------------------------------------------------
 // The engine tag of the main camera.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";

@@ -3,11 +3,13 @@
 // with --trace also every state change as it happens; with --log the machine log; with
 // --watch variables as they change; --send sends events from outside and --input feeds
 // an input script; with --screenshot the picture of one frame (the main camera's view,
-// the UI canvases, then the GUI) as a PNG file. `ludomat actions` lists the action classes. The output is the same on every run.
+// the UI canvases, then the GUI) as a PNG file; with --audio the mix of the run's sound as
+// a WAV file. `ludomat actions` lists the action classes. The output is the same on every run.
 //
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
 //                     [--save OUT] [--screenshot FILE [--at N]] [--prefs FILE]
+//                     [--audio FILE]
 //   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
@@ -35,6 +37,7 @@
 #include "app/RunnerSetup.h"
 #include "app/VariableWatch.h"
 #include "core/FsmLog.h"
+#include "engine/audio/AudioSystem.h"
 #include "core/Fsm.h"
 #include "core/FsmHost.h"
 #include "core/FsmState.h"
@@ -88,6 +91,8 @@ constexpr const char* kUsage =
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
     "  --screenshot F   write the picture of one frame (scene, UI, GUI) to the file F as PNG\n"
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
+    "  --audio FILE     write the mix of every sound the run plays to FILE (WAV, 16-bit\n"
+    "                   stereo, 44100 Hz), as long as the run's game time\n"
     "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
     "                   resources folder's parent)\n"
     "  --help           this text\n"
@@ -118,6 +123,7 @@ struct Options {
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
   int screenshotFrame = 0;
   std::string prefs;
+  std::string audio;
 };
 
 // Counts the errors the engine logs and keeps the first and the last: a data check fails
@@ -250,6 +256,8 @@ int Run(const Options& options) {
     if (std::filesystem::is_directory(beside)) resources = beside.string();
   }
   if (!resources.empty()) engine::Resources::setRoot(resources);
+  // Sounds started while the scene loads are part of the mix.
+  if (!options.audio.empty()) engine::AudioSystem::BeginRecording();
   if (!StartScenes(options.scene)) return 1;
   engine::SceneManager::ProcessPendingLoads();
   if (!ludomat::LastSceneLoadError().empty()) {
@@ -304,6 +312,14 @@ int Run(const Options& options) {
     std::fprintf(stderr, "ludomat: the run ended at frame %d, before the screenshot frame %d\n", ran,
                  options.screenshotFrame);
     return 1;
+  }
+  if (!options.audio.empty()) {
+    std::string error;
+    if (!engine::AudioSystem::WriteRecording(options.audio, &error)) {
+      std::fprintf(stderr, "ludomat: the sound of the run could not be written to %s: %s\n", options.audio.c_str(),
+                   error.c_str());
+      return 1;
+    }
   }
   return 0;
 }
@@ -377,6 +393,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--at") {
       if (!value(v) || !ParseInt(v, 1, 100000000, options.screenshotFrame))
         return BadArguments("--at needs a frame number from 1");
+    } else if (arg == "--audio") {
+      if (!value(v) || v.empty()) return BadArguments("--audio needs a file");
+      options.audio = std::string(v);
     } else if (arg == "--prefs") {
       if (!value(v) || v.empty()) return BadArguments("--prefs needs a file");
       options.prefs = std::string(v);

@@ -33,6 +33,7 @@ class Coroutine;
 class GameObject;
 class IEnumerator;
 class Joint2D;
+class Object;
 }  // namespace engine
 
 namespace ludomat {
@@ -97,8 +98,9 @@ class FsmStateAction : public engine::rt::Object {
   virtual void OnDrawActionGizmosSelected() {}
   // A display name for an action stored with the auto-name placeholder; empty: none.
   virtual std::string AutoName();
-  // Never called by the running game.
-  virtual void EditorHook() {}
+  // Offers an object to the action as its target (an object dropped on it in an editor);
+  // never called by the running game.
+  virtual void EditorHook(const engine::Ref<engine::Object>& /*target*/) {}
   // Forwarded contact messages.
   virtual void DoCollisionEnter(const std::shared_ptr<engine::Collision>& /*collisionInfo*/) {}
   virtual void DoCollisionStay(const std::shared_ptr<engine::Collision>& /*collisionInfo*/) {}

@@ -9,15 +9,36 @@
 namespace engine::rt {
 
 void RegisterEngineAnimationTypes(TypeRegistry& reg) {
+  reg.type<AnimationBlendMode>("UnityEngine", "AnimationBlendMode")
+      .value("Blend", AnimationBlendMode::Blend)
+      .value("Additive", AnimationBlendMode::Additive);
+  reg.type<PlayMode>("UnityEngine", "PlayMode")
+      .value("StopSameLayer", PlayMode::StopSameLayer)
+      .value("StopAll", PlayMode::StopAll);
+  reg.type<QueueMode>("UnityEngine", "QueueMode")
+      .value("CompleteOthers", QueueMode::CompleteOthers)
+      .value("PlayNow", QueueMode::PlayNow);
+  reg.type<AnimationClipCurve>("UnityEngine", "AnimationClipCurveData")
+      .field("path", &AnimationClipCurve::path)
+      .field("type", &AnimationClipCurve::type)
+      .field("propertyName", &AnimationClipCurve::propertyName)
+      .field("curve", &AnimationClipCurve::curve);
   reg.type<AnimationClip>("UnityEngine", "AnimationClip")
       .base<engine::Object>()
-      .property("length", &AnimationClip::length)
-      .property("wrapMode", &AnimationClip::wrapMode, &AnimationClip::setWrapMode);
+      .field("duration", &AnimationClip::length_)
+      .field("wrapMode", &AnimationClip::wrapMode_)
+      .field("frameRate", &AnimationClip::frameRate_)
+      .field("curves", &AnimationClip::curves_)
+      .property("length", &AnimationClip::length);
   reg.type<Animation>("UnityEngine", "Animation")
       .base<Behaviour>()
-      .property("wrapMode", &Animation::wrapMode, &Animation::setWrapMode)
-      .method("AddClip", &Animation::AddClip)
-      .method("GetClipCount", &Animation::GetClipCount);
+      .field("clip", &Animation::clip_)
+      .field("animations", &Animation::animations_)
+      .field("playAutomatically", &Animation::playAutomatically_)
+      .field("wrapMode", &Animation::wrapMode_)
+      .method("AddClip", static_cast<void (Animation::*)(const Ref<AnimationClip>&, const std::string&)>(&Animation::AddClip))
+      .method("GetClipCount", &Animation::GetClipCount)
+      .method("Sample", &Animation::Sample);
   RegisterAnimatorTypes(reg);
 }
 

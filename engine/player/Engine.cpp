@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/math/Random.h"
 #include "engine/player/Application.h"
@@ -56,6 +57,7 @@ void Engine::Reset() {
   rt::TypeRegistry::Reset();
   GuiSystem::Reset();  // GUI, input, cursor, draw list, shared textures
   RenderSettings::Reset();
+  AudioSystem::Reset();  // listener, mix recording, sound-file loaders
   const auto hooks = ResetHooks();
   for (const auto& hook : hooks) hook.run();
 }

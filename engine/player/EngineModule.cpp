@@ -13,6 +13,7 @@ void RegisterEngineModule(TypeRegistry& reg) {
   RegisterEnginePhysicsTypes(reg);
   RegisterEngineRenderTypes(reg);
   RegisterEngineAnimationTypes(reg);
+  RegisterEngineAudioTypes(reg);
   RegisterEngineNetTypes(reg);
   RegisterEngineGuiTypes(reg);
 }

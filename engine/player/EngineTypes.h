@@ -25,6 +25,9 @@ void RegisterEngineRenderTypes(TypeRegistry& reg);
 // AnimationClip and the legacy Animation component.
 void RegisterEngineAnimationTypes(TypeRegistry& reg);
 
+// AudioClip and AudioSource.
+void RegisterEngineAudioTypes(TypeRegistry& reg);
+
 // The legacy networking's value types (player, message info, view identifier) and the
 // enumerations of its connection messages.
 void RegisterEngineNetTypes(TypeRegistry& reg);

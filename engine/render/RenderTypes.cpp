@@ -1,7 +1,6 @@
 // The engine's camera, renderer, texture, cursor and input types under the engine's full
 // names.
 
-#include "engine/audio/AudioSource.h"
 #include "engine/gui/GUIElement.h"
 #include "engine/player/Cursor.h"
 #include "engine/player/Input.h"
@@ -142,7 +141,6 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .base<Component>()
       .field("primitive", &MeshFilter::primitive)
       .property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::setSharedMesh);
-  reg.type<AudioSource>("UnityEngine", "AudioSource").base<Behaviour>();
   reg.type<GUIElement>("UnityEngine", "GUIElement").base<Behaviour>();
   reg.type<GUITexture>("UnityEngine", "GUITexture")
       .base<GUIElement>()

@@ -6,9 +6,14 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationState.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/player/Player.h"
+#include "engine/player/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -92,6 +97,149 @@ TEST_F(AnimationTest, TheTypesAreRegisteredUnderTheEngineNames) {
   EXPECT_TRUE(clipType->IsSubclassOf(*objectType));
   EXPECT_NE(animationType->GetMethod("AddClip"), nullptr);
   EXPECT_NE(clipType->GetProperty("length"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// A clip moving x from `from` to `to` over 1 s.
+Ref<AnimationClip> Slide(const std::string& name, float from, float to, WrapMode mode = WrapMode::Loop) {
+  auto clip = AnimationClip::Create(name, 0.0f, mode);
+  clip->SetCurve("", "UnityEngine.Transform", "m_LocalPosition.x", AnimationCurve::Linear(0, from, 1, to));
+  return clip;
+}
+
+class AnimationPlaybackTest : public ludomat::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Time::setCaptureFramerate(4);  // 0.25 s a frame
+    object = GameObject::Create("Walker");
+    animation = object->AddComponent<Animation>();
+  }
+  float X() const { return object->transformPtr()->localPosition().x; }
+  Ref<GameObject> object;
+  Ref<Animation> animation;
+};
+
+TEST_F(AnimationPlaybackTest, TimeAdvancesInTheAnimationStepByTheSpeed) {
+  animation->AddClip(Slide("a", 0, 4), "a");
+  animation->Play("a");
+  (*animation)["a"]->setSpeed(2.0f);
+  Player::Step();  // sampled at its start time
+  EXPECT_EQ(X(), 0.0f);
+  Player::Step();
+  EXPECT_FLOAT_EQ((*animation)["a"]->time(), 0.5f);
+  EXPECT_FLOAT_EQ(X(), 2.0f);
+  // Loop: 1.5 s samples the clip at 0.5 s.
+  Player::Run(2);
+  EXPECT_FLOAT_EQ((*animation)["a"]->time(), 1.5f);
+  EXPECT_FLOAT_EQ(X(), 2.0f);
+  EXPECT_FLOAT_EQ((*animation)["a"]->normalizedTime(), 1.5f);
+}
+
+TEST_F(AnimationPlaybackTest, WeightsBlendAndHigherLayersComeFirst) {
+  animation->AddClip(Slide("zero", 0, 0), "zero");
+  animation->AddClip(Slide("ten", 10, 10), "ten");
+  animation->Play("zero");
+  animation->Blend("ten", 1.0f, 0.0f);
+  Player::Step();
+  EXPECT_FLOAT_EQ(X(), 5.0f);  // equal weights on one layer
+  (*animation)["ten"]->setWeight(3.0f);
+  animation->Sample();
+  EXPECT_FLOAT_EQ(X(), 7.5f);
+  // A full-weight higher layer takes everything.
+  (*animation)["ten"]->setWeight(1.0f);
+  (*animation)["ten"]->setLayer(1);
+  animation->Sample();
+  EXPECT_FLOAT_EQ(X(), 10.0f);
+  // Half weight above leaves half to the layer below; one state alone drives fully.
+  (*animation)["ten"]->setWeight(0.5f);
+  animation->Sample();
+  EXPECT_FLOAT_EQ(X(), 5.0f);
+  animation->Stop("zero");
+  animation->Sample();
+  EXPECT_FLOAT_EQ(X(), 10.0f);
+}
+
+TEST_F(AnimationPlaybackTest, CrossFadeMovesTheWeightsAndStopsTheOldState) {
+  animation->AddClip(Slide("zero", 0, 0), "zero");
+  animation->AddClip(Slide("ten", 10, 10), "ten");
+  animation->Play("zero");
+  Player::Step();
+  animation->CrossFade("ten", 0.5f);
+  Player::Step();
+  EXPECT_FLOAT_EQ((*animation)["ten"]->weight(), 0.5f);
+  EXPECT_FLOAT_EQ((*animation)["zero"]->weight(), 0.5f);
+  EXPECT_FLOAT_EQ(X(), 5.0f);
+  Player::Step();
+  EXPECT_FALSE(animation->IsPlaying("zero"));
+  EXPECT_FLOAT_EQ(X(), 10.0f);
+}
+
+TEST_F(AnimationPlaybackTest, QueuedPlaysWaitForTheOthersToEnd) {
+  animation->AddClip(Slide("first", 0, 1, WrapMode::Once), "first");
+  animation->AddClip(Slide("second", 5, 6, WrapMode::Once), "second");
+  animation->Play("first");
+  animation->PlayQueued("second");
+  Player::Run(4);
+  EXPECT_TRUE(animation->IsPlaying("first"));
+  EXPECT_FALSE(animation->IsPlaying("second"));
+  Player::Step();  // first ends at 1 s, with its end pose, and second starts
+  EXPECT_FALSE(animation->IsPlaying("first"));
+  EXPECT_TRUE(animation->IsPlaying("second"));
+  EXPECT_FLOAT_EQ(X(), 1.0f);
+  Player::Step();
+  EXPECT_FLOAT_EQ(X(), 5.0f);
+}
+
+TEST_F(AnimationPlaybackTest, MixingTransformsAdditiveStatesAndFloatFields) {
+  auto child = GameObject::Create("Arm");
+  child->transformPtr()->SetParent(object->transform());
+  auto clip = AnimationClip::Create("both", 0.0f, WrapMode::Loop);
+  clip->SetCurve("", "Transform", "m_LocalPosition.x", AnimationCurve::Constant(0, 1, 3));
+  clip->SetCurve("Arm", "Transform", "m_LocalPosition.x", AnimationCurve::Constant(0, 1, 3));
+  animation->AddClip(clip, "both");
+  animation->Play("both");
+  (*animation)["both"]->AddMixingTransform(child->transform());
+  Player::Step();
+  EXPECT_EQ(X(), 0.0f);
+  EXPECT_EQ(child->transformPtr()->localPosition().x, 3.0f);
+
+  // Additive: the change since the clip's start, on top of the property's own value.
+  animation->Stop();
+  object->transformPtr()->setLocalPosition({1, 0, 0});
+  animation->AddClip(Slide("push", 0, 4), "push");
+  (*animation)["push"]->setBlendMode(AnimationBlendMode::Additive);
+  animation->Play("push");
+  Player::Run(3);
+  EXPECT_FLOAT_EQ(X(), 3.0f);  // 1 + 4 * 0.5
+  Player::Step();
+  EXPECT_FLOAT_EQ(X(), 4.0f);  // does not pile up frame by frame
+
+  // A float field of a component, by the component's class name.
+  animation->Stop();
+  auto camera = object->AddComponent<Camera>();
+  auto zoom = AnimationClip::Create("zoom", 0.0f, WrapMode::ClampForever);
+  zoom->SetCurve("", "UnityEngine.Camera", "fieldOfView", AnimationCurve::Linear(0, 60, 1, 20));
+  animation->AddClip(zoom, "zoom");
+  animation->Play("zoom");
+  Player::Run(3);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), 40.0f);
+}
+
+TEST_F(AnimationPlaybackTest, SampleAnimationAppliesAClipWithoutAComponent) {
+  auto clip = AnimationClip::Create("pose", 0.0f);
+  clip->SetCurve("", "Transform", "m_LocalRotation.y", AnimationCurve::Constant(0, 1, 0.70710678f));
+  clip->SetCurve("", "Transform", "m_LocalRotation.w", AnimationCurve::Constant(0, 1, 0.70710678f));
+  clip->SetCurve("", "Transform", "m_LocalScale.z", AnimationCurve::Linear(0, 1, 1, 3));
+  clip->SampleAnimation(*object, 0.5f);
+  EXPECT_NEAR(object->transformPtr()->localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(object->transformPtr()->localScale().z, 2.0f);
+  EXPECT_FLOAT_EQ(clip->length(), 1.0f);
 }
 
 }  // namespace
