@@ -155,4 +155,12 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
+
 }  // namespace ludomat::texts

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
@@ -96,7 +97,53 @@ ColliderBody* ColliderOf(const btCollisionObject* o, int childIndex) {
   return nullptr;
 }
 
+// Friction and bounce of a collider's shared material on its Bullet object; the combine
+// modes ride along in the object's spare user indices.
+void ApplyMaterial(btCollisionObject& object, const Collider* collider) {
+  const Ref<PhysicMaterial> m = collider != nullptr ? collider->sharedMaterial() : Ref<PhysicMaterial>();
+  const PhysicMaterial defaults;
+  const PhysicMaterial& material = m.exists() ? *m : defaults;
+  object.setFriction(material.dynamicFriction());
+  object.setRestitution(material.bounciness());
+  object.setUserIndex2(static_cast<int>(material.frictionCombine()));
+  object.setUserIndex3(static_cast<int>(material.bounceCombine()));
+}
+
+// The engine's rule for two materials: the mode of higher rank wins (average, minimum,
+// multiply, maximum).
+btScalar Combine(int modeA, int modeB, btScalar a, btScalar b) {
+  auto rank = [](int mode) {
+    switch (static_cast<PhysicMaterialCombine>(mode)) {
+      case PhysicMaterialCombine::Average: return 0;
+      case PhysicMaterialCombine::Minimum: return 1;
+      case PhysicMaterialCombine::Multiply: return 2;
+      case PhysicMaterialCombine::Maximum: return 3;
+    }
+    return 0;
+  };
+  const int mode = rank(modeA) >= rank(modeB) ? modeA : modeB;
+  switch (static_cast<PhysicMaterialCombine>(mode)) {
+    case PhysicMaterialCombine::Minimum: return std::min(a, b);
+    case PhysicMaterialCombine::Multiply: return a * b;
+    case PhysicMaterialCombine::Maximum: return std::max(a, b);
+    case PhysicMaterialCombine::Average: break;
+  }
+  return (a + b) * 0.5f;
+}
+
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return Combine(a->getUserIndex2(), b->getUserIndex2(), a->getFriction(), b->getFriction());
+}
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return Combine(a->getUserIndex3(), b->getUserIndex3(), a->getRestitution(), b->getRestitution());
+}
+
 }  // namespace
+
+void InstallMaterialCombiners() {
+  gCalculateCombinedFrictionCallback = &CombinedFriction;
+  gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+}
 
 namespace physics_detail {
 
@@ -270,6 +317,7 @@ void PhysicsWorld::Impl::ResolveColliders() {
         cb->dynObject->setCollisionFlags(flags);
         cb->dynObject->setCollisionShape(cb->bulletShape);
         cb->dynObject->setWorldTransform(cb->object->getWorldTransform());
+        ApplyMaterial(*cb->dynObject, &c);
         if (trigger || rigid != nullptr || c.MovesItself())
           dynamics.addCollisionObject(cb->dynObject, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
         else
@@ -342,6 +390,8 @@ void PhysicsWorld::Impl::PrepareBody(BodyState& state, float dt) {
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
+    // A body's surface is its first solid collider's material.
+    ApplyMaterial(body, state.colliders.empty() ? nullptr : state.colliders.front()->collider);
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);

@@ -166,6 +166,7 @@ PhysicsWorld::Impl::Impl() {
   broadphase.m_deferedcollide = true;
   dynBroadphase.m_deferedcollide = true;
   dynamics.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity per step
+  InstallMaterialCombiners();
   dynamics.getSolverInfo().m_numIterations = 10;
 }
 

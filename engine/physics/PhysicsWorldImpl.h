@@ -79,6 +79,9 @@ struct ContactSet {
 
 }  // namespace physics_detail
 
+// Makes Bullet combine friction and bounce by the materials' combine modes.
+void InstallMaterialCombiners();
+
 struct PhysicsWorld::Impl {
   // ---- queries ----
   btDefaultCollisionConfiguration configuration;

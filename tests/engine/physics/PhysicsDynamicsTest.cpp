@@ -3,6 +3,7 @@
 // trigger enter, stay and exit, to the colliders' and bodies' objects, with their data);
 // the collision matrix; the same run twice gives the same trajectory.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -269,6 +270,33 @@ TEST_F(PhysicsDynamicsTest, MaterialIsInstancedOnFirstAccessAndTheSharedOneIsNot
   EXPECT_EQ(collider->material(), own);
   EXPECT_EQ(collider->sharedMaterial(), own);
   EXPECT_EQ(shared->name(), "Rubber");
+}
+
+TEST_F(PhysicsDynamicsTest, ABouncyMaterialBouncesAndTheCombineModeDecides) {
+  struct Case {
+    engine::PhysicMaterialCombine combine;
+    bool bounces;  // a ball of bounciness 0.9 on a floor of 0
+  };
+  for (const Case& c : {Case{engine::PhysicMaterialCombine::Average, true}, Case{engine::PhysicMaterialCombine::Minimum, false},
+                        Case{engine::PhysicMaterialCombine::Maximum, true}}) {
+    engine::Engine::Reset();
+    Floor();
+    auto ball = Ball({0, 6, 0});
+    auto bouncy = std::make_shared<engine::PhysicMaterial>("Bouncy");
+    bouncy->setBounciness(0.9f);
+    bouncy->setBounceCombine(c.combine);
+    engine::ObjectRegistry::Add(bouncy);
+    ball->GetComponent<SphereCollider>()->setSharedMaterial(Ref<engine::PhysicMaterial>(bouncy));
+    float highest = 0.0f;
+    bool landed = false;
+    for (int i = 0; i < 200; ++i) {
+      Steps(1);
+      const float y = ball->transformPtr()->position().y;
+      if (y < 0.7f) landed = true;
+      if (landed) highest = std::max(highest, y);
+    }
+    EXPECT_EQ(highest > 1.0f, c.bounces) << static_cast<int>(c.combine) << " " << highest;
+  }
 }
 
 TEST_F(PhysicsDynamicsTest, ThousandsOfCollidersOnOneSpotJoinAndLeaveQuickly) {
