@@ -5,6 +5,8 @@
 #include "actions/world/TransformActions.h"
 #include "actions/world/ApplicationActions.h"
 #include "actions/world/SceneActions.h"
+#include "actions/world/PhysicsActions.h"
+#include "actions/world/PhysicsContactActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -14,6 +16,8 @@ void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterTransformActions(reg);
   RegisterSceneActions(reg);
   RegisterApplicationActions(reg);
+  RegisterPhysicsActions(reg);
+  RegisterPhysicsContactActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -18,6 +18,7 @@ class BoxCollider : public Collider {
   physics_detail::LocalShape DescribeShape() const override;
 
  private:
+  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
   Vector3 center_;
   Vector3 size_ = Vector3::one();
 };

@@ -26,6 +26,7 @@ class CapsuleCollider : public Collider {
   physics_detail::LocalShape DescribeShape() const override;
 
  private:
+  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
   Vector3 center_;
   float radius_ = 0.5f;
   float height_ = 2.0f;

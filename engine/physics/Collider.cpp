@@ -3,9 +3,16 @@
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRegistry.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
+namespace {
+// The name of the material a collider has when none is shared.
+constexpr std::string_view kDefaultMaterialName = "Default";
+}  // namespace
 
 Collider::~Collider() = default;
 
@@ -28,7 +35,36 @@ Bounds Collider::bounds() const {
   return physics_detail::WorldBounds(body_->shape);
 }
 
-Ref<Rigidbody> Collider::attachedRigidbody() const { return {}; }
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+  for (const GameObject* go = owner(); go != nullptr;) {
+    if (Ref<Rigidbody> rb = go->GetComponent<Rigidbody>(); rb.exists() && rb->isLive()) return rb;
+    const Transform* parent = go->transformPtr()->parentPtr();
+    go = parent != nullptr ? parent->owner() : nullptr;
+  }
+  return {};
+}
+
+void Collider::setSharedMaterial(const Ref<PhysicMaterial>& material) {
+  sharedMaterial_ = material;
+  materialInstanced_ = false;
+}
+
+Ref<PhysicMaterial> Collider::material() {
+  if (!materialInstanced_) {
+    auto copy = sharedMaterial_.exists() ? std::make_shared<PhysicMaterial>(*sharedMaterial_)
+                                         : std::make_shared<PhysicMaterial>();
+    copy->setName((sharedMaterial_.exists() ? sharedMaterial_->name() : std::string(kDefaultMaterialName)) + " (Instance)");
+    ObjectRegistry::Add(copy);
+    sharedMaterial_ = Ref<PhysicMaterial>(copy);
+    materialInstanced_ = true;
+  }
+  return sharedMaterial_;
+}
+
+void Collider::setMaterial(const Ref<PhysicMaterial>& material) {
+  sharedMaterial_ = material;
+  materialInstanced_ = true;
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) {
   if (!body_ || body_->world == nullptr) return false;

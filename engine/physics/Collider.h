@@ -12,6 +12,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 
@@ -53,13 +54,15 @@ class Collider : public Component {
   // The world-space box around the collider; empty (zero centre and size) when it is not
   // in the physics world.
   Bounds bounds() const;
-  // None until rigid bodies exist.
+  // The body the collider moves with: the first live Rigidbody on its object or above it.
   Ref<Rigidbody> attachedRigidbody() const;
   Ref<PhysicMaterial> sharedMaterial() const { return sharedMaterial_; }
-  void setSharedMaterial(const Ref<PhysicMaterial>& material) { sharedMaterial_ = material; }
-  // The collider's own material (the shared one until rigid bodies give instances).
-  Ref<PhysicMaterial> material() const { return sharedMaterial_; }
-  void setMaterial(const Ref<PhysicMaterial>& material) { sharedMaterial_ = material; }
+  void setSharedMaterial(const Ref<PhysicMaterial>& material);
+  // The collider's own material: on first access a copy of the shared one named
+  // "<name> (Instance)" (of a default material when none is shared), which then becomes
+  // the shared one as well; setting it replaces both.
+  Ref<PhysicMaterial> material();
+  void setMaterial(const Ref<PhysicMaterial>& material);
 
   // The ray against this collider alone (layers and trigger flag do not matter); false
   // when the collider is not in the physics world or the ray starts inside it.
@@ -74,6 +77,9 @@ class Collider : public Component {
   // The physics object, while the collider is in a world.
   physics_detail::ColliderBody* body() const noexcept { return body_.get(); }
   virtual physics_detail::LocalShape DescribeShape() const = 0;
+  // A collider that moves by its own sweeps (the character controller) rather than with
+  // a body.
+  virtual bool MovesItself() const { return false; }
 
  protected:
   Collider() = default;
@@ -91,9 +97,11 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
 
   std::unique_ptr<physics_detail::ColliderBody, physics_detail::ColliderBodyDeleter> body_;
   Ref<PhysicMaterial> sharedMaterial_;
+  bool materialInstanced_ = false;
   float contactOffset_ = 0.01f;
   bool enabled_ = true;
   bool isTrigger_ = false;

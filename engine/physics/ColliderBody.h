@@ -7,6 +7,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ShapeQueries.h"
 
 class btCollisionObject;
@@ -16,9 +17,12 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
 class Transform;
 
 namespace physics_detail {
+
+struct BodyState;
 
 // One level of the transform chain a pose was computed from.
 struct PoseLink {
@@ -39,10 +43,26 @@ struct ColliderBody {
   btCollisionObject* object = nullptr;  // owned
   btCollisionShape* bulletShape = nullptr;  // owned
   WorldShape shape;
+  LocalShape local{};  // what the shape was placed from
   std::vector<PoseLink> chain;  // the transform and its parents when the pose was taken
   std::uint64_t order = 0;      // when it joined its world: the order of unsorted results
   std::size_t slot = 0;         // index in its world's list
   bool shapeDirty = true;
+
+  // The dynamics side. `rigid` is the body the collider belongs to (its attached body,
+  // trigger or not); a solid collider of a body is a child of the body's compound shape
+  // (`childSlot` in the body's list), every other collider is an object of its own in the
+  // dynamics world (`dynObject`: static solids and triggers).
+  BodyState* rigid = nullptr;
+  bool inCompound = false;
+  std::size_t childSlot = 0;
+  btCollisionObject* dynObject = nullptr;  // owned
+  bool dynTrigger = false;                 // the trigger flag the dynamics placed it with
+  bool dynDirty = true;                    // pose or shape changed since the dynamics saw it
+  bool dynKnown = false;                   // the dynamics has placed it since it joined
+  // Its pose in its body's frame, as the compound holds it.
+  Vector3 childPosition;
+  Quaternion childRotation = Quaternion::identity();
 };
 
 }  // namespace physics_detail

@@ -5,20 +5,24 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
-// Without rigid bodies yet, the collider's object and transform are the answer; the
-// body's take over here once bodies exist.
+// The other body's object and transform when it has a body, else the collider's.
 Ref<GameObject> Collision::gameObject() const {
-  return collider_.exists() ? collider_->gameObject() : Ref<GameObject>();
+  if (!collider_.exists()) return {};
+  const Ref<Rigidbody> body = collider_->attachedRigidbody();
+  return body.exists() ? body->gameObject() : collider_->gameObject();
 }
 
 Ref<Transform> Collision::transform() const {
-  return collider_.exists() ? collider_->transform() : Ref<Transform>();
+  if (!collider_.exists()) return {};
+  const Ref<Rigidbody> body = collider_->attachedRigidbody();
+  return body.exists() ? body->transform() : collider_->transform();
 }
 
 Ref<Rigidbody> Collision::rigidbody() const {

@@ -1,6 +1,6 @@
 #pragma once
-// engine::PhysicMaterial: friction and bounce of a collider's surface. Held as data until
-// the dynamics use it.
+// engine::PhysicMaterial: friction and bounce of a collider's surface, combined for a
+// contact by the mode of higher rank (average, minimum, multiply, maximum).
 
 #include <string>
 

@@ -7,14 +7,17 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics2d/Collider2D.h"
@@ -79,36 +82,130 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg) {
       .property("collider", [](const RaycastHit& h) { return h.collider(); })
       .property("transform", &RaycastHit::transform);
 
-  reg.type<Rigidbody>("UnityEngine", "Rigidbody").base<Component>();
+  reg.type<ForceMode>("UnityEngine", "ForceMode")
+      .value("Force", ForceMode::Force)
+      .value("Impulse", ForceMode::Impulse)
+      .value("VelocityChange", ForceMode::VelocityChange)
+      .value("Acceleration", ForceMode::Acceleration);
+  reg.type<RigidbodyConstraints>("UnityEngine", "RigidbodyConstraints")
+      .value("None", RigidbodyConstraints::None)
+      .value("FreezePositionX", RigidbodyConstraints::FreezePositionX)
+      .value("FreezePositionY", RigidbodyConstraints::FreezePositionY)
+      .value("FreezePositionZ", RigidbodyConstraints::FreezePositionZ)
+      .value("FreezeRotationX", RigidbodyConstraints::FreezeRotationX)
+      .value("FreezeRotationY", RigidbodyConstraints::FreezeRotationY)
+      .value("FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ)
+      .value("FreezePosition", RigidbodyConstraints::FreezePosition)
+      .value("FreezeRotation", RigidbodyConstraints::FreezeRotation)
+      .value("FreezeAll", RigidbodyConstraints::FreezeAll);
+  reg.type<RigidbodyInterpolation>("UnityEngine", "RigidbodyInterpolation")
+      .value("None", RigidbodyInterpolation::None)
+      .value("Interpolate", RigidbodyInterpolation::Interpolate)
+      .value("Extrapolate", RigidbodyInterpolation::Extrapolate);
+
+  // Scene files give a body's settings and start velocities by these field names.
+  reg.type<Rigidbody>("UnityEngine", "Rigidbody")
+      .base<Component>()
+      .field("mass", &Rigidbody::mass_)
+      .field("drag", &Rigidbody::drag_)
+      .field("angularDrag", &Rigidbody::angularDrag_)
+      .field("useGravity", &Rigidbody::useGravity_)
+      .field("isKinematic", &Rigidbody::isKinematic_)
+      .field("detectCollisions", &Rigidbody::detectCollisions_)
+      .field("constraints", &Rigidbody::constraints_)
+      .field("interpolation", &Rigidbody::interpolation_)
+      .field("sleepThreshold", &Rigidbody::sleepThreshold_)
+      .field("velocity", &Rigidbody::velocity_)
+      .field("angularVelocity", &Rigidbody::angularVelocity_)
+      .property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::setFreezeRotation)
+      .property("position", &Rigidbody::position)
+      .property("rotation", &Rigidbody::rotation)
+      .method("IsSleeping", &Rigidbody::IsSleeping)
+      .method("Sleep", &Rigidbody::Sleep)
+      .method("WakeUp", &Rigidbody::WakeUp);
   reg.type<Rigidbody2D>("UnityEngine", "Rigidbody2D").base<Component>();
   reg.type<Collider>("UnityEngine", "Collider")
       .base<Component>()
       .noFactory()
+      .field("isTrigger", &Collider::isTrigger_)
+      .field("sharedMaterial", &Collider::sharedMaterial_)
       .property("enabled", &Collider::enabled, &Collider::setEnabled)
-      .property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
       .property("contactOffset", &Collider::contactOffset, &Collider::setContactOffset)
       .property("bounds", &Collider::bounds)
-      .property("sharedMaterial", &Collider::sharedMaterial, &Collider::setSharedMaterial)
       .property("material", &Collider::material, &Collider::setMaterial)
       .method("ClosestPointOnBounds", &Collider::ClosestPointOnBounds)
       .method("ClosestPoint", &Collider::ClosestPoint);
 
+  // Scene files give a collider's shape by these field names.
   reg.type<BoxCollider>("UnityEngine", "BoxCollider")
       .base<Collider>()
-      .property("center", [](const BoxCollider& c) { return c.center(); }, &BoxCollider::setCenter)
-      .property("size", [](const BoxCollider& c) { return c.size(); }, &BoxCollider::setSize);
+      .field("center", &BoxCollider::center_)
+      .field("size", &BoxCollider::size_);
 
   reg.type<SphereCollider>("UnityEngine", "SphereCollider")
       .base<Collider>()
-      .property("center", [](const SphereCollider& c) { return c.center(); }, &SphereCollider::setCenter)
-      .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+      .field("center", &SphereCollider::center_)
+      .field("radius", &SphereCollider::radius_);
 
   reg.type<CapsuleCollider>("UnityEngine", "CapsuleCollider")
       .base<Collider>()
-      .property("center", [](const CapsuleCollider& c) { return c.center(); }, &CapsuleCollider::setCenter)
-      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
-      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
-      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+      .field("center", &CapsuleCollider::center_)
+      .field("radius", &CapsuleCollider::radius_)
+      .field("height", &CapsuleCollider::height_)
+      .field("direction", &CapsuleCollider::direction_);
+
+  reg.type<CollisionFlags>("UnityEngine", "CollisionFlags")
+      .value("None", CollisionFlags::None)
+      .value("Sides", CollisionFlags::Sides)
+      .value("Above", CollisionFlags::Above)
+      .value("Below", CollisionFlags::Below);
+  reg.type<CharacterController>("UnityEngine", "CharacterController")
+      .base<Collider>()
+      .field("height", &CharacterController::height_)
+      .field("radius", &CharacterController::radius_)
+      .field("center", &CharacterController::center_)
+      .field("slopeLimit", &CharacterController::slopeLimit_)
+      .field("stepOffset", &CharacterController::stepOffset_)
+      .field("skinWidth", &CharacterController::skinWidth_)
+      .field("minMoveDistance", &CharacterController::minMoveDistance_)
+      .field("detectCollisions", &CharacterController::detectCollisions_)
+      .property("isGrounded", &CharacterController::isGrounded)
+      .property("collisionFlags", &CharacterController::collisionFlags)
+      .property("velocity", [](const CharacterController& c) { return c.velocity(); })
+      .method("Move", &CharacterController::Move)
+      .method("SimpleMove", &CharacterController::SimpleMove);
+
+  reg.type<JointMotor>("UnityEngine", "JointMotor")
+      .field("targetVelocity", &JointMotor::targetVelocity)
+      .field("force", &JointMotor::force)
+      .field("freeSpin", &JointMotor::freeSpin);
+  reg.type<JointLimits>("UnityEngine", "JointLimits")
+      .field("min", &JointLimits::min)
+      .field("max", &JointLimits::max)
+      .field("bounciness", &JointLimits::bounciness);
+  reg.type<JointSpring>("UnityEngine", "JointSpring")
+      .field("spring", &JointSpring::spring)
+      .field("damper", &JointSpring::damper)
+      .field("targetPosition", &JointSpring::targetPosition);
+  reg.type<Joint>("UnityEngine", "Joint")
+      .base<Component>()
+      .noFactory()
+      .field("connectedBody", &Joint::connectedBody_)
+      .field("anchor", &Joint::anchor_)
+      .field("axis", &Joint::axis_)
+      .field("breakForce", &Joint::breakForce_)
+      .field("breakTorque", &Joint::breakTorque_)
+      .field("enableCollision", &Joint::enableCollision_);
+  reg.type<FixedJoint>("UnityEngine", "FixedJoint").base<Joint>();
+  reg.type<HingeJoint>("UnityEngine", "HingeJoint")
+      .base<Joint>()
+      .field("useMotor", &HingeJoint::useMotor_)
+      .field("motor", &HingeJoint::motor_)
+      .field("useLimits", &HingeJoint::useLimits_)
+      .field("limits", &HingeJoint::limits_)
+      .field("useSpring", &HingeJoint::useSpring_)
+      .field("spring", &HingeJoint::spring_)
+      .property("angle", &HingeJoint::angle);
 
   reg.type<ContactPoint>("UnityEngine", "ContactPoint")
       .field("m_Point", &ContactPoint::point_).nonPublic()

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
+#include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
+#include "engine/player/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -33,6 +35,11 @@ bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y =
 bool Same(const WorldShape& a, const WorldShape& b) {
   return a.kind == b.kind && Same(a.halfExtents, b.halfExtents) && a.radius == b.radius &&
          a.halfSegment == b.halfSegment && a.axis == b.axis;
+}
+
+bool SameLocal(const LocalShape& a, const LocalShape& b) {
+  return a.kind == b.kind && Same(a.center, b.center) && Same(a.size, b.size) && a.radius == b.radius &&
+         a.height == b.height && a.direction == b.direction;
 }
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
@@ -126,8 +133,11 @@ void InstallHooks(WorldsState& s) {
   // Fixed steps advance the physics (poses now; bodies and contacts with the dynamics).
   s.stepHook = Player::AddHook(PlayerPhase::FixedStep, [] {
     PhysicsWorld::SyncAll();
-    for (auto& [handle, world] : W().local) world->Step(0.0f);
-    W().defaultWorld.Step(0.0f);
+    const float dt = Time::fixedDeltaTime();
+    for (auto& [handle, world] : W().local) world->StepWithoutMessages(dt);
+    W().defaultWorld.StepWithoutMessages(dt);
+    for (auto& [handle, world] : W().local) world->DeliverMessages();
+    W().defaultWorld.DeliverMessages();
   });
 }
 
@@ -137,6 +147,7 @@ namespace physics_detail {
 
 ColliderBody::~ColliderBody() {
   delete object;
+  delete dynObject;
   delete bulletShape;
 }
 
@@ -148,54 +159,57 @@ void ColliderBodyDeleter::operator()(ColliderBody* body) const noexcept {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  std::vector<ColliderBody*> bodies;
-  std::uint64_t nextOrder = 1;
-  std::vector<RaycastHit> scratch;
-  std::size_t addedSinceRebuild = 0;
-
+PhysicsWorld::Impl::Impl() {
   // Colliders join and move without pairwise work: the broad phase finds overlapping
   // pairs when the world computes them, not on every insertion (thousands of colliders
   // on one object would otherwise pair each new one with all the others at load).
-  Impl() { broadphase.m_deferedcollide = true; }
+  broadphase.m_deferedcollide = true;
+  dynBroadphase.m_deferedcollide = true;
+  dynamics.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity per step
+  InstallMaterialCombiners();
+  dynamics.getSolverInfo().m_numIterations = 10;
+}
 
-  void Place(ColliderBody& body) {
-    btTransform pose;
-    pose.setOrigin(ToBt(body.shape.center));
-    pose.setRotation(ToBt(body.shape.rotation));
-    body.object->setWorldTransform(pose);
-  }
+PhysicsWorld::Impl::~Impl() = default;
 
-  // Recomputes the body's pose and shape when its transform chain or shape changed.
-  void Refresh(ColliderBody& body) {
-    const Collider& c = *body.collider;
-    const Transform* t = c.owner() ? c.owner()->transformPtr() : nullptr;
-    if (t == nullptr) return;
-    if (!body.shapeDirty && ChainHolds(body.chain, t)) return;
-    TakeChain(body.chain, t);
-    WorldShape placed = PlaceShape(c.DescribeShape(), *t);
-    const bool reshape = body.shapeDirty || body.bulletShape == nullptr || !Same(placed, body.shape);
-    body.shape = placed;
-    body.shapeDirty = false;
-    if (reshape) {
-      btCollisionShape* fresh = MakeBulletShape(placed);
-      body.object->setCollisionShape(fresh);
-      delete body.bulletShape;
-      body.bulletShape = fresh;
-    }
-    Place(body);
-    if (body.object->getBroadphaseHandle() != nullptr) world.updateSingleAabb(body.object);
+void PhysicsWorld::Impl::Place(ColliderBody& body) {
+  btTransform pose;
+  pose.setOrigin(ToBt(body.shape.center));
+  pose.setRotation(ToBt(body.shape.rotation));
+  body.object->setWorldTransform(pose);
+}
+
+void PhysicsWorld::Impl::Refresh(ColliderBody& body) {
+  const Collider& c = *body.collider;
+  const Transform* t = c.owner() ? c.owner()->transformPtr() : nullptr;
+  if (t == nullptr) return;
+  // The shape's own values are compared too: a stored field written through the type
+  // service changes them without the setter's notice.
+  const LocalShape local = c.DescribeShape();
+  if (!body.shapeDirty && ChainHolds(body.chain, t) && SameLocal(local, body.local)) return;
+  TakeChain(body.chain, t);
+  body.local = local;
+  WorldShape placed = PlaceShape(local, *t);
+  const bool reshape = body.shapeDirty || body.bulletShape == nullptr || !Same(placed, body.shape);
+  body.shape = placed;
+  body.shapeDirty = false;
+  body.dynDirty = true;
+  if (reshape) {
+    btCollisionShape* fresh = MakeBulletShape(placed);
+    body.object->setCollisionShape(fresh);
+    // The dynamics may still hold the old shape (a compound child); it goes at the next step.
+    if (body.bulletShape != nullptr) retiredShapes.push_back(body.bulletShape);
+    body.bulletShape = fresh;
   }
-};
+  Place(body);
+  if (body.object->getBroadphaseHandle() != nullptr) world.updateSingleAabb(body.object);
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  // Colliders that outlive the world keep their objects but leave it.
+  // Colliders and bodies that outlive the world keep their objects but leave it.
+  impl_->DetachAll();
   for (ColliderBody* body : impl_->bodies) {
     impl_->world.removeCollisionObject(body->object);
     body->world = nullptr;
@@ -243,6 +257,7 @@ void PhysicsWorld::SyncAll() {
 void PhysicsWorld::ResetAll() {
   auto& s = W();
   s.local.clear();
+  s.defaultWorld.impl_->DetachAll();
   for (ColliderBody* body : s.defaultWorld.impl_->bodies) {
     s.defaultWorld.impl_->world.removeCollisionObject(body->object);
     body->world = nullptr;
@@ -259,7 +274,45 @@ void PhysicsWorld::SyncTransforms() {
   for (ColliderBody* body : impl_->bodies) impl_->Refresh(*body);
 }
 
-void PhysicsWorld::Step(float /*deltaTime*/) { SyncTransforms(); }
+std::size_t PhysicsWorld::bodyCount() const noexcept { return impl_->rigidbodies.size(); }
+
+void PhysicsWorld::Step(float deltaTime) {
+  StepWithoutMessages(deltaTime);
+  DeliverMessages();
+}
+
+void PhysicsWorld::StepWithoutMessages(float deltaTime) {
+  SyncTransforms();
+  impl_->StepDynamics(deltaTime);
+}
+
+void PhysicsWorld::DeliverMessages() { impl_->DeliverContacts(); }
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (rb.owner() == nullptr) return;
+  PhysicsWorld& world = ForScene(rb.owner()->scene().handle());
+  if (!rb.state_) rb.state_.reset(new physics_detail::BodyState(rb));
+  physics_detail::BodyState& state = *rb.state_;
+  if (state.world == &world) return;
+  if (state.world != nullptr) RemoveBody(rb);
+  state.world = &world;
+  world.impl_->AddBody(state);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  physics_detail::BodyState* state = rb.state_.get();
+  if (state == nullptr || state->world == nullptr) return;
+  // The velocities stay with the component for when it comes back.
+  rb.velocity_ = rb.velocity();
+  rb.angularVelocity_ = rb.angularVelocity();
+  RemoveBodyState(*state);
+}
+
+void PhysicsWorld::RemoveBodyState(physics_detail::BodyState& state) {
+  if (state.world == nullptr) return;
+  state.world->impl_->RemoveBody(state);
+  state.world = nullptr;
+}
 
 void PhysicsWorld::Add(Collider& collider) {
   if (!collider.body_) collider.body_.reset(new ColliderBody(collider));
@@ -291,6 +344,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   ColliderBody* body = collider.body_.get();
   if (body == nullptr || body->world == nullptr) return;
   Impl& impl = *body->world->impl_;
+  impl.DetachFromDynamics(*body, true);
   impl.world.removeCollisionObject(body->object);
   auto& list = impl.bodies;
   list[body->slot] = list.back();
@@ -434,6 +488,38 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, const QueryF
   std::vector<Ref<Collider>> found;
   OverlapSphere(center, radius, filter, found);
   return !found.empty();
+}
+
+bool PhysicsWorld::SweepCapsule(const Collider* self, int layer, const Vector3& p0, const Vector3& p1, float radius,
+                                const Vector3& direction, float maxDistance, RaycastHit& hit) {
+  if (!(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+  QueryFilter filter;
+  filter.hitTriggers = false;
+  filter.layerMask = 0;
+  for (int l = 0; l < 32; ++l)
+    if (!Physics::GetIgnoreLayerCollision(layer, l)) filter.layerMask |= static_cast<int>(1u << l);
+  // The capsule as spheres along its segment, close enough that the cylinder between
+  // them is covered to within a sixtieth of the radius; each cast is exact.
+  const float length = (p1 - p0).magnitude();
+  const int spheres = 2 + static_cast<int>(std::ceil(length / (0.35f * radius)));
+  const ColliderBody* best = nullptr;
+  physics_detail::CastResult bestResult;
+  for (int i = 0; i < spheres; ++i) {
+    const float t = spheres > 1 ? static_cast<float>(i) / static_cast<float>(spheres - 1) : 0.0f;
+    const Vector3 origin = p0 + (p1 - p0) * t;
+    VisitCast(origin, direction, radius, maxDistance, filter,
+              [&](const ColliderBody& body, const physics_detail::CastResult& r) {
+                if (body.collider == self) return;
+                if (best == nullptr || r.distance < bestResult.distance ||
+                    (r.distance == bestResult.distance && body.order < best->order)) {
+                  best = &body;
+                  bestResult = r;
+                }
+              });
+  }
+  if (best == nullptr) return false;
+  hit = MakeHit(*best, bestResult);
+  return true;
 }
 
 }  // namespace engine

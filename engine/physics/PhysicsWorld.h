@@ -2,8 +2,8 @@
 // engine::PhysicsWorld: one physics-engine world and the colliders in it. Scenes share the
 // default world, as the engine's scenes share its default physics scene; a scene may be
 // given a world of its own (CreateLocal), whose colliders the Physics statics do not see.
-// The world is a collision world now, laid out so that rigid bodies, joints and contact
-// reports join it as a dynamics world (Step runs in the player's fixed steps).
+// Queries walk a collision world of exact primitive shapes; the bodies move in a Bullet
+// dynamics world beside it, stepped in the player's fixed steps (PhysicsDynamics.cpp).
 //
 // Poses are synchronised lazily: a collider's pose is recomputed only when its transform
 // or a parent's local values differ from those it was last computed from.
@@ -20,6 +20,11 @@
 namespace engine {
 
 class Collider;
+class Joint;
+class Rigidbody;
+namespace physics_detail {
+struct BodyState;
+}
 
 // Which colliders a query reports: the layer mask and whether triggers count.
 struct QueryFilter {
@@ -48,8 +53,10 @@ class PhysicsWorld {
   std::size_t colliderCount() const noexcept;
   // Brings every collider's pose and shape up to date.
   void SyncTransforms();
-  // One fixed step: synchronisation now; the dynamics later.
+  // One fixed step of `deltaTime` seconds: poses synchronised, bodies moved, transforms
+  // written back, then the contact messages of the step delivered.
   void Step(float deltaTime);
+  std::size_t bodyCount() const noexcept;
 
   // The nearest hit of a sphere of `radius` (0: a ray) cast from `origin` along the unit
   // `direction` within `maxDistance`. Colliders the cast starts inside are not hit.
@@ -62,12 +69,29 @@ class PhysicsWorld {
   void OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
                      std::vector<Ref<Collider>>& out);
   bool CheckSphere(const Vector3& center, float radius, const QueryFilter& filter);
+  // The nearest solid collider that a capsule (its inner segment from `p0` to `p1`, and
+  // `radius`) meets moving along the unit `direction` within `maxDistance`; `self`,
+  // triggers and colliders whose layer the collision matrix ignores against `layer` are
+  // passed. Exact casts of spheres along the segment (the character controller's sweep).
+  bool SweepCapsule(const Collider* self, int layer, const Vector3& p0, const Vector3& p1, float radius,
+                    const Vector3& direction, float maxDistance, RaycastHit& hit);
 
   // ---- engine internals: colliders join and leave ----
   void Add(Collider& collider);
   static void Remove(Collider& collider);
   // Brings one collider up to date (its own queries and bounds).
   static void Sync(Collider& collider);
+  // Rigid bodies join the world of their object's scene and leave it.
+  static void AddBody(Rigidbody& body);
+  static void RemoveBody(Rigidbody& body);
+  static void RemoveBodyState(physics_detail::BodyState& state);
+  // Joints join and leave the world of their object's scene.
+  static void AddJoint(Joint& joint);
+  static void RemoveJoint(Joint& joint);
+  // Runs the step's dynamics without delivering its messages (the fixed-step hook steps
+  // every world first, then delivers).
+  void StepWithoutMessages(float deltaTime);
+  void DeliverMessages();
 
  private:
   struct Impl;

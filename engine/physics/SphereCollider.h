@@ -19,6 +19,7 @@ class SphereCollider : public Collider {
   physics_detail::LocalShape DescribeShape() const override;
 
  private:
+  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
   Vector3 center_;
   float radius_ = 0.5f;
 };

@@ -122,11 +122,12 @@ TEST_F(PhysicsDataTest, PhysicsTypesCarryTheEngineNames) {
 
   auto collider = engine::GameObject::Create("boxed")->AddComponent<engine::BoxCollider>();
   engine::rt::Box target = engine::rt::Box::From(collider);
-  const auto* size = box->GetProperty("size");
+  // The shape and trigger settings are stored fields (scene-file keys).
+  const auto* size = box->GetField("size");
   ASSERT_NE(size, nullptr);
   size->SetValue(target, engine::rt::Box::From(Vector3(2, 3, 4)));
   EXPECT_EQ(collider->size(), Vector3(2, 3, 4));
-  const auto* isTrigger = box->GetProperty("isTrigger");
+  const auto* isTrigger = box->GetField("isTrigger");
   ASSERT_NE(isTrigger, nullptr) << "inherited from Collider";
 }
 
