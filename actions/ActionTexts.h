@@ -155,4 +155,17 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- input actions ----------------------------------------------------------------------
+// Default axis names of AxisEvent and GetAxisVector, and the default button name.
+inline constexpr std::string_view kHorizontalAxis = "Horizontal";
+inline constexpr std::string_view kVerticalAxis = "Vertical";
+inline constexpr std::string_view kDefaultButton = "Fire1";
+// The mouse axes that mouse look reads.
+inline constexpr std::string_view kMouseXAxis = "Mouse X";
+inline constexpr std::string_view kMouseYAxis = "Mouse Y";
+
+// --- device, touch and location actions ---------------------------------------------------
+// TouchObjectEvent with no camera tagged MainCamera (machine log error).
+inline constexpr std::string_view kNoMainCamera = "No main camera: a touch on an object needs a camera tagged MainCamera.";
+
 }  // namespace ludomat::texts

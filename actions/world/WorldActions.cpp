@@ -5,6 +5,8 @@
 #include "actions/world/TransformActions.h"
 #include "actions/world/ApplicationActions.h"
 #include "actions/world/SceneActions.h"
+#include "actions/world/InputActions.h"
+#include "actions/world/DeviceActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -14,6 +16,8 @@ void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterTransformActions(reg);
   RegisterSceneActions(reg);
   RegisterApplicationActions(reg);
+  RegisterInputActions(reg);
+  RegisterDeviceActions(reg);
 }
 
 }  // namespace ludomat::actions

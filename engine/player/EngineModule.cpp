@@ -14,6 +14,7 @@ void RegisterEngineModule(TypeRegistry& reg) {
   RegisterEngineRenderTypes(reg);
   RegisterEngineAnimationTypes(reg);
   RegisterEngineNetTypes(reg);
+  RegisterEngineInputTypes(reg);
 }
 
 }  // namespace engine::rt

@@ -29,4 +29,8 @@ void RegisterEngineAnimationTypes(TypeRegistry& reg);
 // enumerations of its connection messages.
 void RegisterEngineNetTypes(TypeRegistry& reg);
 
+// The input and device enumerations: KeyCode, DeviceOrientation, LocationServiceStatus,
+// the full-screen movie modes and the iOS device generations.
+void RegisterEngineInputTypes(TypeRegistry& reg);
+
 }  // namespace engine::rt
