@@ -163,9 +163,14 @@ inline constexpr std::string_view kDefaultButton = "Fire1";
 // The mouse axes that mouse look reads.
 inline constexpr std::string_view kMouseXAxis = "Mouse X";
 inline constexpr std::string_view kMouseYAxis = "Mouse Y";
+// (TouchObjectEvent without a main camera logs kNoMainCamera, below.)
 
-// --- device, touch and location actions ---------------------------------------------------
-// TouchObjectEvent with no camera tagged MainCamera (machine log error).
-inline constexpr std::string_view kNoMainCamera = "No main camera: a touch on an object needs a camera tagged MainCamera.";
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
 
 }  // namespace ludomat::texts
