@@ -172,6 +172,16 @@ inline constexpr std::string_view kToolbarImagesCount = "Images count does not m
 inline constexpr std::string_view kToolbarTextsCount = "Texts count does not match number of buttons. ";
 inline constexpr std::string_view kToolbarTooltipsCount = "Tooltips count does not match number of buttons. ";
 
+// --- input actions ----------------------------------------------------------------------
+// Default axis names of AxisEvent and GetAxisVector, and the default button name.
+inline constexpr std::string_view kHorizontalAxis = "Horizontal";
+inline constexpr std::string_view kVerticalAxis = "Vertical";
+inline constexpr std::string_view kDefaultButton = "Fire1";
+// The mouse axes that mouse look reads.
+inline constexpr std::string_view kMouseXAxis = "Mouse X";
+inline constexpr std::string_view kMouseYAxis = "Mouse Y";
+// (TouchObjectEvent without a main camera logs kNoMainCamera, below.)
+
 // --- animator proxies -----------------------------------------------------------------------
 // LudomatAnimatorProxy's debug lines (engine log): a name registered with its hash, a
 // transition or state change seen, one that names no machine state (with the hash).

@@ -103,6 +103,51 @@ KeyCode Key(const std::string& name) {
   return *key;
 }
 
+engine::Vector3 Vector(const Json& entry, const char* key, std::size_t minSize, const char* form) {
+  const Json& value = entry.at(key);
+  if (!value.is_array() || value.size() < minSize || value.size() > 3)
+    throw Failure{std::string("\"") + key + "\" needs " + form};
+  float v[3] = {0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_number()) throw Failure{std::string("\"") + key + "\" needs " + form};
+    v[i] = value[i].get<float>();
+  }
+  return {v[0], v[1], v[2]};
+}
+
+bool Flag(const Json& entry, const char* key) {
+  const Json& value = entry.at(key);
+  if (!value.is_boolean()) throw Failure{std::string("\"") + key + "\" needs true or false"};
+  return value.get<bool>();
+}
+
+template <class T, std::size_t N>
+T Named(const Json& entry, const char* key, const std::array<std::pair<std::string_view, T>, N>& names) {
+  const Json& value = entry.at(key);
+  std::string list;
+  for (const auto& [name, v] : names) list += (list.empty() ? "" : ", ") + std::string(name);
+  if (value.is_string())
+    for (const auto& [name, v] : names)
+      if (name == value.get_ref<const std::string&>()) return v;
+  throw Failure{std::string("\"") + key + "\" needs one of " + list};
+}
+
+constexpr std::array<std::pair<std::string_view, engine::DeviceOrientation>, 7> kOrientations = {{
+    {"Unknown", engine::DeviceOrientation::Unknown}, {"Portrait", engine::DeviceOrientation::Portrait},
+    {"PortraitUpsideDown", engine::DeviceOrientation::PortraitUpsideDown},
+    {"LandscapeLeft", engine::DeviceOrientation::LandscapeLeft},
+    {"LandscapeRight", engine::DeviceOrientation::LandscapeRight}, {"FaceUp", engine::DeviceOrientation::FaceUp},
+    {"FaceDown", engine::DeviceOrientation::FaceDown},
+}};
+using LocationStatus = engine::LocationServiceStatus;
+constexpr std::array<std::pair<std::string_view, LocationStatus>, 2> kOutcomes = {{
+    {"running", LocationStatus::Running}, {"failed", LocationStatus::Failed},
+}};
+constexpr std::array<std::pair<std::string_view, LocationStatus>, 4> kStatuses = {{
+    {"stopped", LocationStatus::Stopped}, {"initializing", LocationStatus::Initializing},
+    {"running", LocationStatus::Running}, {"failed", LocationStatus::Failed},
+}};
+
 // One entry: its frame and what it does, before axis commands are turned into keys.
 struct Entry {
   int frame = 0;
@@ -114,10 +159,16 @@ struct Entry {
 };
 
 // The keys each command takes beside "frame"; exactly one command a entry.
-constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 11> kCommands = {{
-    {"keyDown", {}}, {"keyUp", {}}, {"buttonDown", {}}, {"buttonUp", {}}, {"axis", {"value", ""}},
-    {"mouse", {}}, {"mouseDown", {}}, {"mouseUp", {}}, {"touch", {"phase", "position"}}, {"text", {}}, {"", {}},
+constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 3>>, 17> kCommands = {{
+    {"keyDown", {}}, {"keyUp", {}}, {"buttonDown", {}}, {"buttonUp", {}}, {"axis", {"value"}},
+    {"mouse", {}}, {"mouseDown", {}}, {"mouseUp", {}}, {"scroll", {}}, {"text", {}},
+    {"touch", {"phase", "position", "taps"}}, {"acceleration", {}}, {"orientation", {}},
+    {"locationStart", {"frames", "enabledByUser"}}, {"location", {"accuracy"}}, {"locationStatus", {}},
+    {"deviceGeneration", {}},
 }};
+constexpr std::string_view kCommandList =
+    "keyDown, keyUp, buttonDown, buttonUp, axis, mouse, mouseDown, mouseUp, scroll, text, touch, acceleration, "
+    "orientation, locationStart, location, locationStatus, deviceGeneration";
 
 Entry ReadEntry(const Json& item) {
   if (!item.is_object()) throw Failure{"an entry is an object {\"frame\": N, <command>: ...}"};
@@ -125,7 +176,7 @@ Entry ReadEntry(const Json& item) {
   Entry entry;
   entry.frame = Integer(item, "frame", 1, 100000000);
   std::string_view command;
-  const std::array<std::string_view, 2>* extra = nullptr;
+  const std::array<std::string_view, 3>* extra = nullptr;
   for (const auto& [name, keys] : kCommands) {
     if (name.empty() || !item.contains(std::string(name))) continue;
     if (!command.empty()) throw Failure{"the entry has two commands, \"" + std::string(command) + "\" and \"" + std::string(name) + "\""};
@@ -133,10 +184,10 @@ Entry ReadEntry(const Json& item) {
     extra = &keys;
   }
   if (command.empty())
-    throw Failure{"the entry has no command (keyDown, keyUp, buttonDown, buttonUp, axis, mouse, mouseDown, mouseUp, touch, text)"};
+    throw Failure{"the entry has no command (" + std::string(kCommandList) + ")"};
   for (const auto& [key, value] : item.items()) {
     if (key == "frame" || key == command) continue;
-    if (std::find(extra->begin(), extra->end(), key) == extra->end())
+    if (key.empty() || std::find(extra->begin(), extra->end(), key) == extra->end())
       throw Failure{"unknown key \"" + key + "\" for \"" + std::string(command) + "\""};
   }
   InputEvent& e = entry.event;
@@ -165,10 +216,48 @@ Entry ReadEntry(const Json& item) {
     e.kind = InputEvent::Kind::MouseButton;
     e.button = Integer(item, command.data(), 0, 6);
     e.down = command == "mouseDown";
+  } else if (command == "scroll") {
+    const engine::Vector3 v = Vector(item, "scroll", 2, "[x, y], the wheel's movement");
+    e.kind = InputEvent::Kind::Scroll;
+    e.delta = {v.x, v.y};
+    if (item.at("scroll").size() != 2) throw Failure{"\"scroll\" needs [x, y], the wheel's movement"};
   } else if (command == "text") {
-    // Typed characters (UTF-8), delivered to the focused text control as key events.
     e.kind = InputEvent::Kind::Text;
     e.text = Text(item, "text");
+  } else if (command == "acceleration") {
+    e.kind = InputEvent::Kind::Acceleration;
+    e.vector = Vector(item, "acceleration", 3, "[x, y, z] in g");
+  } else if (command == "orientation") {
+    e.kind = InputEvent::Kind::Orientation;
+    e.orientation = Named(item, "orientation", kOrientations);
+  } else if (command == "locationStart") {
+    e.kind = InputEvent::Kind::LocationSetup;
+    e.status = Named(item, "locationStart", kOutcomes);
+    if (item.contains("frames")) e.startFrames = Integer(item, "frames", 1, 100000000);
+    if (item.contains("enabledByUser")) e.enabledByUser = Flag(item, "enabledByUser");
+  } else if (command == "location") {
+    const engine::Vector3 v = Vector(item, "location", 2, "[latitude, longitude] or [latitude, longitude, altitude]");
+    if (v.x < -90.0f || v.x > 90.0f || v.y < -180.0f || v.y > 180.0f)
+      throw Failure{"\"location\" needs a latitude from -90 to 90 and a longitude from -180 to 180"};
+    e.kind = InputEvent::Kind::LocationFix;
+    e.location.latitude = v.x;
+    e.location.longitude = v.y;
+    e.location.altitude = v.z;
+    if (item.contains("accuracy")) {
+      const engine::Vector3 a = Vector(item, "accuracy", 2, "[horizontal, vertical] in metres");
+      if (item.at("accuracy").size() != 2) throw Failure{"\"accuracy\" needs [horizontal, vertical] in metres"};
+      e.location.horizontalAccuracy = a.x;
+      e.location.verticalAccuracy = a.y;
+    }
+  } else if (command == "locationStatus") {
+    e.kind = InputEvent::Kind::LocationStatus;
+    e.status = Named(item, "locationStatus", kStatuses);
+  } else if (command == "deviceGeneration") {
+    const std::string name = Text(item, "deviceGeneration");
+    const auto generation = engine::iOS::DeviceGenerationFromName(name);
+    if (!generation) throw Failure{"no device generation named \"" + name + "\""};
+    e.kind = InputEvent::Kind::DeviceGeneration;
+    e.generation = *generation;
   } else {  // touch
     e.kind = InputEvent::Kind::Touch;
     e.fingerId = Integer(item, "touch", 0, 1000);
@@ -179,6 +268,7 @@ Entry ReadEntry(const Json& item) {
     e.phase = *phase;
     if (!item.contains("position")) throw Failure{"\"touch\" needs a \"position\" [x, y]"};
     e.position = Point(item, "position");
+    if (item.contains("taps")) e.tapCount = Integer(item, "taps", 1, 1000);
   }
   return entry;
 }

@@ -5,6 +5,8 @@
 #include "actions/world/TransformActions.h"
 #include "actions/world/ApplicationActions.h"
 #include "actions/world/SceneActions.h"
+#include "actions/world/DeviceActions.h"
+#include "actions/world/InputActions.h"
 #include "actions/world/PhysicsActions.h"
 #include "actions/world/PhysicsContactActions.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -18,6 +20,8 @@ void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterApplicationActions(reg);
   RegisterPhysicsActions(reg);
   RegisterPhysicsContactActions(reg);
+  RegisterInputActions(reg);
+  RegisterDeviceActions(reg);
 }
 
 }  // namespace ludomat::actions

@@ -24,7 +24,9 @@ class GUIElement : public Behaviour {
   // The covered rectangle in screen pixels (origin bottom-left, y up), over the camera's
   // pixel rectangle when one is given, else over the whole screen.
   virtual Rect GetScreenRect(const Ref<Camera>& camera = {}) const = 0;
-  // Whether the screen point (pixels, y up) lies in the rectangle.
+  // Whether the screen point (pixels, y up) lies in GetScreenRect: the left and bottom
+  // edges belong to the element, the right and top edges do not, and a rectangle of no or
+  // negative width or height holds no point. GUITexture and GUIText share this rule.
   bool HitTest(const Vector3& screenPosition, const Ref<Camera>& camera = {}) const;
 
  protected:

@@ -16,6 +16,7 @@ void RegisterEngineModule(TypeRegistry& reg) {
   RegisterEngineAudioTypes(reg);
   RegisterEngineNetTypes(reg);
   RegisterEngineGuiTypes(reg);
+  RegisterEngineInputTypes(reg);
 }
 
 }  // namespace engine::rt

@@ -34,4 +34,8 @@ void RegisterEngineNetTypes(TypeRegistry& reg);
 // engine/gui/GuiTypes.cpp: GUISkin, ScaleMode.
 void RegisterEngineGuiTypes(TypeRegistry& reg);
 
+// The input and device enumerations: KeyCode, DeviceOrientation, LocationServiceStatus,
+// the full-screen movie modes and the iOS device generations.
+void RegisterEngineInputTypes(TypeRegistry& reg);
+
 }  // namespace engine::rt

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/player/Handheld.h"
+#include "engine/player/InputManager.h"
 #include "engine/player/Player.h"
 #include "engine/player/Time.h"
 #include "engine/runtime/Exceptions.h"
@@ -80,10 +82,6 @@ std::string RunKeyName(const Run& r, int i) {
 
 constexpr int kMouseBase = static_cast<int>(KeyCode::Mouse0);
 
-struct AxisState {
-  float value = 0.0f;
-};
-
 struct State {
   std::vector<InputEvent> queue;  // stable by frame
   int syncedFrame = -1;
@@ -101,8 +99,14 @@ struct State {
   bool compensate = false;
   Compass compass;
   Gyroscope gyro;
-  AxisState horizontal, vertical;
+  std::vector<InputAxis> axes = InputManager::DefaultAxes();
+  std::vector<float> axisValues = std::vector<float>(axes.size(), 0.0f);  // smoothed, by table entry
   bool axesReset = false;
+  // The end of the last tap, for the tap count of the next touch.
+  Vector2 lastTapPosition;
+  float lastTapTime = -1.0f;
+  int lastTapCount = 0;
+  LocationService location;
 };
 
 State& S() {
@@ -146,6 +150,12 @@ void ApplyTouch(const InputEvent& e) {
     t.fingerId = e.fingerId;
     t.position = t.rawPosition = e.position;
     t.phase = e.phase;
+    constexpr float kTapSeconds = 0.5f;
+    constexpr float kTapPixels = 40.0f;
+    const float now = Time::unscaledTime();
+    const bool repeat = s.lastTapTime >= 0.0f && now - s.lastTapTime <= kTapSeconds &&
+                        Vector2::Distance(s.lastTapPosition, e.position) <= kTapPixels;
+    t.tapCount = e.tapCount > 0 ? e.tapCount : (repeat ? s.lastTapCount + 1 : 1);
     s.touches.push_back(t);
     it = s.touches.end() - 1;
   } else {
@@ -156,6 +166,11 @@ void ApplyTouch(const InputEvent& e) {
       it->phase = e.phase;
   }
   it->deltaTime = Time::deltaTime();
+  if (e.phase == TouchPhase::Ended) {
+    s.lastTapPosition = e.position;
+    s.lastTapTime = Time::unscaledTime();
+    s.lastTapCount = it->tapCount;
+  }
   if (s.simulateMouse && it == s.touches.begin()) {
     InputEvent move;
     move.kind = InputEvent::Kind::MouseMove;
@@ -227,6 +242,21 @@ void Apply(const InputEvent& e) {
     case InputEvent::Kind::Orientation:
       s.orientation = e.orientation;
       break;
+    case InputEvent::Kind::LocationSetup:
+      s.location.Configure(e.enabledByUser, e.startFrames, e.status);
+      break;
+    case InputEvent::Kind::LocationFix: {
+      LocationInfo fix = e.location;
+      fix.timestamp = Time::realtimeAsDouble();
+      s.location.SetLastData(fix);
+      break;
+    }
+    case InputEvent::Kind::LocationStatus:
+      s.location.ForceStatus(e.status);
+      break;
+    case InputEvent::Kind::DeviceGeneration:
+      iOS::Device::setGeneration(e.generation);
+      break;
   }
 }
 
@@ -235,25 +265,44 @@ float MoveTowards(float value, float target, float step) {
   return value + (target > value ? step : -step);
 }
 
-float RawAxis(KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+bool HeldKey(KeyCode k) { return k != KeyCode::None && Held(static_cast<int>(k)); }
+
+// -1, 0 or 1 from the axis' held buttons (before inversion).
+float RawKeys(const InputAxis& a) {
   float v = 0.0f;
-  if (Held(static_cast<int>(pos1)) || Held(static_cast<int>(pos2))) v += 1.0f;
-  if (Held(static_cast<int>(neg1)) || Held(static_cast<int>(neg2))) v -= 1.0f;
+  if (HeldKey(a.positiveButton) || HeldKey(a.altPositiveButton)) v += 1.0f;
+  if (HeldKey(a.negativeButton) || HeldKey(a.altNegativeButton)) v -= 1.0f;
   return v;
 }
 
-float RawHorizontal() { return RawAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D); }
-float RawVertical() { return RawAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W); }
-
-void SmoothAxis(AxisState& a, float target, float dt) {
-  constexpr float kSensitivity = 3.0f;
-  constexpr float kGravity = 3.0f;
+void SmoothAxis(const InputAxis& a, float& value, float dt) {
+  const float target = RawKeys(a);
   if (target != 0.0f) {
-    if (a.value * target < 0.0f) a.value = 0.0f;  // snap on reversal
-    a.value = MoveTowards(a.value, target, kSensitivity * dt);
+    if (a.snap && value * target < 0.0f) value = 0.0f;  // snap on reversal
+    value = MoveTowards(value, target, a.sensitivity * dt);
   } else {
-    a.value = MoveTowards(a.value, 0.0f, kGravity * dt);
+    value = MoveTowards(value, 0.0f, a.gravity * dt);
   }
+}
+
+// The axis' value this frame, smoothed or raw, with its sign as the table says.
+float AxisValue(std::size_t index, bool raw) {
+  const State& s = S();
+  const InputAxis& a = s.axes[index];
+  float v = 0.0f;
+  switch (a.type) {
+    case InputAxisType::KeyOrMouseButton:
+      if (s.axesReset) return 0.0f;
+      v = raw ? RawKeys(a) : s.axisValues[index];
+      if (!raw && std::fabs(v) < a.deadZone) v = 0.0f;
+      break;
+    case InputAxisType::MouseMovement:
+      v = (a.axis == 0 ? s.mouseDelta.x : a.axis == 1 ? s.mouseDelta.y : s.scroll.y) * a.sensitivity;
+      break;
+    case InputAxisType::JoystickAxis:
+      break;
+  }
+  return a.invert ? -v : v;
 }
 
 // Starts frame `frame`: per-frame input cleared, touches moved on, queued input applied.
@@ -277,26 +326,22 @@ void BeginFrame(int frame) {
   s.queue.erase(s.queue.begin(), end);
   for (const InputEvent& e : due) Apply(e);
   const float dt = Time::unscaledDeltaTime();
-  SmoothAxis(s.horizontal, RawHorizontal(), dt);
-  SmoothAxis(s.vertical, RawVertical(), dt);
+  for (std::size_t i = 0; i < s.axes.size(); ++i)
+    if (s.axes[i].type == InputAxisType::KeyOrMouseButton) SmoothAxis(s.axes[i], s.axisValues[i], dt);
 }
 
-struct ButtonDef {
-  std::string_view name;
-  KeyCode a;
-  KeyCode b;
-};
-constexpr std::array kButtons = {
-    ButtonDef{"Fire1", KeyCode::LeftControl, KeyCode::Mouse0}, ButtonDef{"Fire2", KeyCode::LeftAlt, KeyCode::Mouse1},
-    ButtonDef{"Fire3", KeyCode::LeftShift, KeyCode::Mouse2},   ButtonDef{"Jump", KeyCode::Space, KeyCode::None},
-    ButtonDef{"Submit", KeyCode::Return, KeyCode::KeypadEnter}, ButtonDef{"Cancel", KeyCode::Escape, KeyCode::None},
-    ButtonDef{"Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow}, ButtonDef{"Vertical", KeyCode::DownArrow, KeyCode::UpArrow},
-};
-
-const ButtonDef& FindButton(std::string_view name) {
-  for (const auto& b : kButtons)
-    if (b.name == name) return b;
-  throw rt::ArgumentException("Input Button " + std::string(name) + " is not setup.");
+// Whether any button of any table entry of that name is in the set; throws for a name
+// the table lacks.
+bool AnyButtonIn(const std::set<int>& set, std::string_view name) {
+  bool found = false;
+  for (const InputAxis& a : S().axes) {
+    if (a.name != name) continue;
+    found = true;
+    for (KeyCode k : {a.positiveButton, a.negativeButton, a.altPositiveButton, a.altNegativeButton})
+      if (k != KeyCode::None && set.count(static_cast<int>(k)) != 0) return true;
+  }
+  if (!found) throw rt::ArgumentException("Input Button " + std::string(name) + " is not setup.");
+  return false;
 }
 
 KeyCode KeyByName(std::string_view name) {
@@ -304,8 +349,20 @@ KeyCode KeyByName(std::string_view name) {
   throw rt::ArgumentException("Input Key named: " + std::string(name) + " is unknown");
 }
 
-bool AnyOf(const std::set<int>& set, const ButtonDef& b) {
-  return set.count(static_cast<int>(b.a)) != 0 || (b.b != KeyCode::None && set.count(static_cast<int>(b.b)) != 0);
+// The value of largest magnitude among the table entries of that name (the first on a
+// tie); throws for a name the table lacks.
+float ReadAxis(std::string_view name, bool raw) {
+  const State& s = S();
+  bool found = false;
+  float best = 0.0f;
+  for (std::size_t i = 0; i < s.axes.size(); ++i) {
+    if (s.axes[i].name != name) continue;
+    const float v = AxisValue(i, raw);
+    if (!found || std::fabs(v) > std::fabs(best)) best = v;
+    found = true;
+  }
+  if (!found) throw rt::ArgumentException("Input Axis " + std::string(name) + " is not setup.");
+  return best;
 }
 
 }  // namespace
@@ -499,57 +556,65 @@ std::string Input::inputString() {
 
 float Input::GetAxisRaw(std::string_view axisName) {
   Sync();
-  State& s = S();
-  if (axisName == "Horizontal") return s.axesReset ? 0.0f : RawHorizontal();
-  if (axisName == "Vertical") return s.axesReset ? 0.0f : RawVertical();
-  if (axisName == "Mouse X") return s.mouseDelta.x * 0.1f;
-  if (axisName == "Mouse Y") return s.mouseDelta.y * 0.1f;
-  if (axisName == "Mouse ScrollWheel") return s.scroll.y * 0.1f;
-  for (const auto& b : kButtons)
-    if (b.name == axisName) return AnyOf(s.held, b) ? 1.0f : 0.0f;
-  throw rt::ArgumentException("Input Axis " + std::string(axisName) + " is not setup.");
+  return ReadAxis(axisName, true);
 }
 
 float Input::GetAxis(std::string_view axisName) {
   Sync();
-  if (axisName == "Horizontal") return S().horizontal.value;
-  if (axisName == "Vertical") return S().vertical.value;
-  return GetAxisRaw(axisName);
+  return ReadAxis(axisName, false);
 }
 
 std::optional<KeyCode> Input::ButtonKey(std::string_view buttonName) {
-  for (const auto& b : kButtons)
-    if (b.name == buttonName) return b.a;
+  for (const InputAxis& a : S().axes)
+    if (a.name == buttonName && a.type == InputAxisType::KeyOrMouseButton && a.positiveButton != KeyCode::None)
+      return a.positiveButton;
   return std::nullopt;
 }
 
 bool Input::AxisKeys(std::string_view axisName, KeyCode& negative, KeyCode& positive) {
-  if (axisName != "Horizontal" && axisName != "Vertical") return false;
-  const ButtonDef& axis = FindButton(axisName);
-  negative = axis.a;
-  positive = axis.b;
-  return true;
+  for (const InputAxis& a : S().axes) {
+    if (a.name != axisName || a.type != InputAxisType::KeyOrMouseButton || a.negativeButton == KeyCode::None ||
+        a.positiveButton == KeyCode::None)
+      continue;
+    negative = a.negativeButton;
+    positive = a.positiveButton;
+    return true;
+  }
+  return false;
 }
 
 bool Input::GetButton(std::string_view buttonName) {
   Sync();
-  return AnyOf(S().held, FindButton(buttonName));
+  return AnyButtonIn(S().held, buttonName);
 }
 bool Input::GetButtonDown(std::string_view buttonName) {
   Sync();
-  return AnyOf(S().down, FindButton(buttonName));
+  return AnyButtonIn(S().down, buttonName);
 }
 bool Input::GetButtonUp(std::string_view buttonName) {
   Sync();
-  return AnyOf(S().up, FindButton(buttonName));
+  return AnyButtonIn(S().up, buttonName);
 }
 
 void Input::ResetInputAxes() {
   Sync();
   State& s = S();
-  s.horizontal = {};
-  s.vertical = {};
+  std::fill(s.axisValues.begin(), s.axisValues.end(), 0.0f);
   s.axesReset = true;
+}
+
+std::span<const InputAxis> InputManager::axes() { return S().axes; }
+
+void InputManager::setAxes(std::vector<InputAxis> axes) {
+  State& s = S();
+  s.axes = std::move(axes);
+  s.axisValues.assign(s.axes.size(), 0.0f);
+}
+
+const InputAxis* InputManager::Find(std::string_view name) {
+  for (const InputAxis& a : S().axes)
+    if (a.name == name) return &a;
+  return nullptr;
 }
 
 int Input::touchCount() {
@@ -583,10 +648,15 @@ DeviceOrientation Input::deviceOrientation() {
 }
 Compass& Input::compass() { return S().compass; }
 Gyroscope& Input::gyro() { return S().gyro; }
+LocationService& Input::location() { return S().location; }
 bool Input::compensateSensors() { return S().compensate; }
 void Input::setCompensateSensors(bool value) { S().compensate = value; }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  S() = State{};
+  Handheld::Reset();
+  iOS::Device::Reset();
+}
 
 // ---- input script ----
 

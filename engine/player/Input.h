@@ -8,17 +8,20 @@
 // a frame belongs to the frame after it; QueueAt names the frame (Time.frameCount of the
 // frame that should see it). Frames nobody read are caught up in order on the next read.
 //
-// Axes (GetAxis): "Horizontal" (left/right arrows, a/d) and "Vertical" (down/up arrows,
-// s/w) move towards the pressed direction at sensitivity 3 per second, back to 0 at
-// gravity 3 per second, and snap to 0 first when the direction reverses; GetAxisRaw
-// gives -1, 0 or 1. "Mouse X" / "Mouse Y" are the mouse movement of the frame in pixels
-// times 0.1, "Mouse ScrollWheel" the vertical scroll of the frame times 0.1 (raw and
-// smoothed alike). Buttons: "Fire1" (left ctrl, mouse 0), "Fire2" (left alt, mouse 1),
-// "Fire3" (left shift, mouse 2), "Jump" (space), "Submit" (return, keypad enter),
-// "Cancel" (escape). An unknown axis or button name throws ArgumentException.
+// Axes and buttons (GetAxis, GetAxisRaw, GetButton...) come from the input manager's
+// table (InputManager.h: Horizontal, Vertical, Fire1-3, Jump, Mouse X/Y, Mouse
+// ScrollWheel, Submit, Cancel by default). An unknown axis or button name throws
+// ArgumentException.
 //
+// Touches: a touch reports Began in the frame it starts, Moved in a frame it moved in,
+// Stationary in the frames between, and Ended or Canceled in its last frame; it is gone
+// the frame after. Its tap count grows by one when it begins within 0.5 s and 40 pixels
+// of the end of the previous tap (else 1), unless the queued touch names its count.
 // With simulateMouseWithTouches (the default) the first touch also moves the mouse and
 // presses and releases mouse button 0.
+//
+// Device: acceleration and orientation as queued; the location service (Input.location,
+// LocationService.h) and the iOS device generation (iOSDevice.h) follow queued settings.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +32,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/player/LocationService.h"
+#include "engine/player/iOSDevice.h"
 
 namespace engine {
 
@@ -108,7 +113,10 @@ struct Gyroscope {
 
 // One piece of queued input.
 struct InputEvent {
-  enum class Kind : int { MouseMove, MouseButton, Key, Touch, Scroll, Acceleration, Text, Orientation };
+  enum class Kind : int {
+    MouseMove, MouseButton, Key, Touch, Scroll, Acceleration, Text, Orientation,
+    LocationSetup, LocationFix, LocationStatus, DeviceGeneration,
+  };
   Kind kind = Kind::MouseMove;
   // The frame (Time.frameCount) it belongs to; -1 until queued.
   int frame = -1;
@@ -122,6 +130,13 @@ struct InputEvent {
   TouchPhase phase = TouchPhase::Began;
   std::string text;     // Text: typed characters (UTF-8)
   DeviceOrientation orientation = DeviceOrientation::Unknown;
+  int tapCount = 0;     // Touch: 0 counts taps as the device does
+  // LocationSetup: the user's permission, frames to settle, outcome; LocationStatus: status
+  bool enabledByUser = true;
+  int startFrames = 1;
+  LocationServiceStatus status = LocationServiceStatus::Running;
+  LocationInfo location;  // LocationFix (timestamp set when applied)
+  iOS::DeviceGeneration generation = iOS::DeviceGeneration::Unknown;
 };
 
 class Input {
@@ -194,6 +209,7 @@ class Input {
   static DeviceOrientation deviceOrientation();
   static Compass& compass();
   static Gyroscope& gyro();
+  static LocationService& location();
   static bool compensateSensors();
   static void setCompensateSensors(bool value);
 

@@ -237,6 +237,12 @@ TEST_F(RunnerToolsTest, BadSendWatchAndInputAreErrorsThatSayWhatIsWrong) {
       {"{\"input\": [{\"frame\": 1, \"mouseDown\": 0, \"keyDown\": \"a\"}]}", ":1: the entry has two commands"},
       {"{\"inputs\": []}", ":1: an input script is an object"},
       {"{\"input\": [\n  {\"frame\": 2, \"mouse\": [1, 2]},\n  3,\n  {\"frame\": 2}\n]}", ":3: an entry is an object"},
+      {"{\"input\": [\n{\"frame\": 2, \"location\": [91, 0]}]}", ":2: \"location\" needs a latitude from -90 to 90"},
+      {"{\"input\": [\n{\"frame\": 2, \"orientation\": \"Sideways\"}]}", ":2: \"orientation\" needs one of Unknown, Portrait"},
+      {"{\"input\": [\n{\"frame\": 2, \"locationStart\": \"running\", \"frames\": 0}]}",
+       ":2: \"frames\" needs a whole number from 1"},
+      {"{\"input\": [\n{\"frame\": 2, \"touch\": 0, \"phase\": \"began\", \"position\": [1, 1], \"tap\": 2}]}",
+       ":2: unknown key \"tap\" for \"touch\""},
   };
   for (const auto& [text, message] : files) {
     SCOPED_TRACE(text);

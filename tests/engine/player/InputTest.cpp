@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/player/Input.h"
+#include "engine/player/InputManager.h"
 #include "engine/player/Player.h"
 #include "engine/player/Time.h"
 #include "engine/runtime/Exceptions.h"
@@ -128,6 +129,132 @@ TEST_F(InputTest, KeyboardAxisSmoothsAtThreePerSecondAndSnapsOnReversal) {
   EXPECT_THAT(raw, ::testing::ElementsAre(1.0f, 1.0f, -1.0f, 0.0f));
   EXPECT_THROW(Input::GetAxis("NoSuchAxis"), rt::ArgumentException);
   EXPECT_THROW(Input::GetKey("no such key"), rt::ArgumentException);
+}
+
+TEST_F(InputTest, TheInputManagerTableDrivesAxesAndButtons) {
+  // A table of our own: no snap, a dead zone, an inverted mouse axis and two entries of
+  // one name (the larger magnitude wins).
+  InputAxis slow;
+  slow.name = "Throttle";
+  slow.negativeButton = KeyCode::S;
+  slow.positiveButton = KeyCode::W;
+  slow.sensitivity = 1.0f;
+  slow.gravity = 1.0f;
+  slow.deadZone = 0.05f;
+  InputAxis fast = slow;
+  fast.negativeButton = KeyCode::DownArrow;
+  fast.positiveButton = KeyCode::UpArrow;
+  fast.sensitivity = 100.0f;
+  InputAxis look;
+  look.name = "Look";
+  look.type = InputAxisType::MouseMovement;
+  look.axis = 1;
+  look.sensitivity = 0.5f;
+  look.invert = true;
+  InputManager::setAxes({slow, fast, look});
+  const float dt = static_cast<float>(Player::frameInterval());
+  std::vector<float> throttle, lookAxis;
+  std::vector<bool> button;
+  probe->update = [&] {
+    throttle.push_back(Input::GetAxis("Throttle"));
+    lookAxis.push_back(Input::GetAxis("Look"));
+    button.push_back(Input::GetButton("Throttle"));
+  };
+  Input::QueueKeyDown(KeyCode::W);
+  Input::QueueMouseMove(0, 10);
+  Player::Step();  // dt below the dead zone? 1 x dt = 0.033: reads 0
+  Player::Step();  // 0.067
+  Input::QueueKeyUp(KeyCode::W);
+  Input::QueueKeyDown(KeyCode::DownArrow);
+  Player::Step();  // the fast entry: -1 at once; the slow one falls back
+  EXPECT_EQ(throttle[0], 0.0f);
+  EXPECT_NEAR(throttle[1], 2 * dt, 1e-5);
+  EXPECT_EQ(throttle[2], -1.0f);
+  EXPECT_THAT(button, ::testing::ElementsAre(true, true, true));
+  EXPECT_FLOAT_EQ(lookAxis[0], -5.0f);
+  EXPECT_FLOAT_EQ(lookAxis[1], 0.0f);
+  EXPECT_THROW(Input::GetAxis("Horizontal"), rt::ArgumentException);
+  EXPECT_THROW(Input::GetButton("Fire1"), rt::ArgumentException);
+
+  // The default table again after a reset: Fire1 is left ctrl or the left mouse button.
+  Input::Reset();
+  ASSERT_NE(InputManager::Find("Fire1"), nullptr);
+  EXPECT_EQ(InputManager::Find("Fire1")->altPositiveButton, KeyCode::Mouse0);
+  Input::QueueMouseDown(0);
+  bool fire = false;
+  probe->update = [&] { fire = Input::GetButtonDown("Fire1") && Input::GetAxisRaw("Fire1") == 1.0f; };
+  Player::Step();
+  EXPECT_TRUE(fire);
+}
+
+TEST_F(InputTest, TapCountsGrowForQuickTapsAtOnePlace) {
+  std::vector<int> taps;
+  probe->update = [&] {
+    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) taps.push_back(Input::GetTouch(0).tapCount);
+  };
+  auto tap = [](Vector2 at) {
+    Input::QueueTouch(0, TouchPhase::Began, at);
+    Player::Step();
+    Input::QueueTouch(0, TouchPhase::Ended, at);
+    Player::Step();
+  };
+  tap({100, 100});
+  tap({105, 100});  // near and quick: 2
+  tap({300, 100});  // far: 1
+  for (int i = 0; i < 30; ++i) Player::Step();
+  tap({300, 100});  // a second later: 1
+  InputEvent named;
+  named.kind = InputEvent::Kind::Touch;
+  named.phase = TouchPhase::Began;
+  named.tapCount = 3;
+  Input::Queue(named);
+  Player::Step();
+  EXPECT_THAT(taps, ::testing::ElementsAre(1, 2, 1, 1, 3));
+}
+
+TEST_F(InputTest, LocationServiceFollowsItsScriptedTimeline) {
+  LocationService& location = Input::location();
+  EXPECT_EQ(location.status(), LocationServiceStatus::Stopped);
+  InputEvent setup;
+  setup.kind = InputEvent::Kind::LocationSetup;
+  setup.startFrames = 3;
+  setup.status = LocationServiceStatus::Running;
+  Input::Queue(setup);
+  std::vector<LocationServiceStatus> seen;
+  bool started = false;
+  probe->update = [&] {
+    if (!started) location.Start(5.0f, 2.0f);
+    started = true;
+    seen.push_back(location.status());
+  };
+  for (int i = 0; i < 5; ++i) Player::Step();
+  using S = LocationServiceStatus;
+  EXPECT_THAT(seen, ::testing::ElementsAre(S::Initializing, S::Initializing, S::Initializing, S::Running, S::Running));
+  EXPECT_EQ(location.desiredAccuracyInMeters(), 5.0f);
+
+  InputEvent fix;
+  fix.kind = InputEvent::Kind::LocationFix;
+  fix.location.latitude = 10.0f;
+  fix.location.longitude = 20.0f;
+  Input::Queue(fix);
+  InputEvent lost;
+  lost.kind = InputEvent::Kind::LocationStatus;
+  lost.status = LocationServiceStatus::Failed;
+  Input::QueueAt(Time::frameCount() + 1, lost);
+  Player::Step();
+  EXPECT_EQ(location.lastData().longitude, 20.0f);
+  EXPECT_EQ(seen.back(), S::Running);
+  Player::Step();
+  EXPECT_EQ(seen.back(), S::Failed);
+  location.Stop();
+  EXPECT_EQ(location.status(), S::Stopped);
+
+  // A user who has not enabled the service: Start fails at once.
+  setup.enabledByUser = false;
+  Input::Queue(setup);
+  Player::Step();
+  location.Start();
+  EXPECT_EQ(location.status(), S::Failed);
 }
 
 TEST_F(InputTest, KeyNamesBothWays) {
