@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libbullet-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libbox2d-dev
 )
 # `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
 if [ "${1:-}" = "--fuzz" ]; then
