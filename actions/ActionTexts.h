@@ -155,4 +155,8 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- mouse and screen pick actions ------------------------------------------------------
+// ScreenPick, ScreenPick2d and TouchObject2dEvent without a main camera (machine log).
+inline constexpr std::string_view kPickNoMainCamera = "There is no main camera to pick with.";
+
 }  // namespace ludomat::texts

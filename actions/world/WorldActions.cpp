@@ -5,6 +5,9 @@
 #include "actions/world/TransformActions.h"
 #include "actions/world/ApplicationActions.h"
 #include "actions/world/SceneActions.h"
+#include "actions/world/Physics2dActions.h"
+#include "actions/world/Physics2dContactActions.h"
+#include "actions/world/PickActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -14,6 +17,9 @@ void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterTransformActions(reg);
   RegisterSceneActions(reg);
   RegisterApplicationActions(reg);
+  RegisterPhysics2dActions(reg);
+  RegisterPhysics2dContactActions(reg);
+  RegisterPickActions(reg);
 }
 
 }  // namespace ludomat::actions

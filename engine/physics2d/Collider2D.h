@@ -47,10 +47,14 @@ class Collider2D : public Behaviour {
 
   // ---- engine internals ----
   // The collider's outline in its transform's space (offset included): a box or polygon
-  // as its corners, an edge chain as its points, a circle as centre and radius.
+  // as its corners, an edge chain as its points, a circle as centre and radius. The base
+  // has no outline (no shapes).
   enum class ShapeKind { Box, Circle, Polygon, Edge };
-  virtual ShapeKind kind() const = 0;
-  virtual void Outline(std::vector<Vector2>& points, float& radius) const = 0;
+  virtual ShapeKind kind() const { return ShapeKind::Polygon; }
+  virtual void Outline(std::vector<Vector2>& points, float& radius) const {
+    points.clear();
+    radius = 0.0f;
+  }
   physics2d_detail::ColliderNode* node() const noexcept { return node_; }
   void setNode(physics2d_detail::ColliderNode* node) noexcept { node_ = node; }
 

@@ -48,8 +48,10 @@ class Joint2D : public Behaviour {
   Vector2 lastImpulse;
   float lastAngularImpulse = 0.0f;
   // Makes the physics-engine joint between the two bodies (the world's ground body when
-  // there is no connected body); null when the joint cannot be made.
-  virtual b2Joint* Build(void* world, b2Body* own, b2Body* connected, bool connectedIsGround) = 0;
+  // there is no connected body); null when the joint cannot be made (the base makes none).
+  virtual b2Joint* Build(void* /*world*/, b2Body* /*own*/, b2Body* /*connected*/, bool /*connectedIsGround*/) {
+    return nullptr;
+  }
 
  protected:
   Joint2D() = default;
