@@ -79,6 +79,8 @@ Bounds Collider2D::bounds() const {
   if (node_ == nullptr || node_->fixtures.empty()) return {};
   // The shapes' own boxes (a fixture's box carries Box2D's margin).
   b2AABB exact;
+  exact.lowerBound.SetZero();
+  exact.upperBound.SetZero();
   bool first = true;
   for (b2Fixture* f : node_->fixtures) {
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
