@@ -155,8 +155,12 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
-// --- mouse and screen pick actions ------------------------------------------------------
-// ScreenPick, ScreenPick2d and TouchObject2dEvent without a main camera (machine log).
-inline constexpr std::string_view kPickNoMainCamera = "There is no main camera to pick with.";
+// --- camera and effect actions ---------------------------------------------------------------
+// The engine tag of the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// CutToCamera without a camera (machine log).
+inline constexpr std::string_view kCutToCameraMissing = "No camera to cut to.";
+// The point conversions without a main camera (machine log).
+inline constexpr std::string_view kNoMainCamera = "No main camera.";
 
 }  // namespace ludomat::texts

@@ -1,6 +1,7 @@
 #include "core/FsmHost.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/Fsm.h"
 #include "core/FsmExecutionStack.h"
@@ -19,16 +20,18 @@ std::shared_ptr<engine::IEnumerator> FsmHost::DoCoroutine(std::shared_ptr<engine
 }
 
 void FsmHost::AddToFsmList() {
-  auto& list = List();
-  for (const auto& host : list)
-    if (host.ptr() == this) return;
-  list.push_back(engine::RefTo(this));
+  if (listed_) return;
+  List().push_back(engine::RefTo(this));
+  listed_ = true;
 }
 
 void FsmHost::RemoveFromFsmList() {
+  if (!listed_) return;
+  listed_ = false;
+  // The search starts at the end, where the hosts enabled last are.
   auto& list = List();
-  auto it = std::find_if(list.begin(), list.end(), [this](const engine::Ref<FsmHost>& host) { return host.ptr() == this; });
-  if (it != list.end()) list.erase(it);
+  const auto it = std::find_if(list.rbegin(), list.rend(), [this](const engine::Ref<FsmHost>& host) { return host.ptr() == this; });
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void FsmHost::ReleaseForReset() {
@@ -37,6 +40,8 @@ void FsmHost::ReleaseForReset() {
 }
 
 void FsmHost::ResetStatics() {
+  for (const auto& host : List())
+    if (FsmHost* listed = host.ptr()) listed->listed_ = false;
   List().clear();
   ApplicationIsQuitting = false;
   Deserializing = false;

@@ -60,6 +60,8 @@ class FsmHost : public engine::MonoBehaviour {
     static std::vector<engine::Ref<FsmHost>> list;
     return list;
   }
+  // Whether the host is in the enabled list, so joining needs no search of it.
+  bool listed_ = false;
 };
 
 // One routine run through a host: each step pushes the host's machine, advances the

@@ -197,7 +197,7 @@ void ScreenPick::OnUpdate() { DoScreenPick(); }
 void ScreenPick::DoScreenPick() {
   const engine::Ref<engine::Camera> camera = engine::Camera::main();
   if (!camera.exists()) {
-    LogError(std::string(texts::kPickNoMainCamera));
+    LogError(std::string(texts::kNoMainCamera));
     Finish();
     return;
   }
@@ -224,7 +224,7 @@ void ScreenPick2d::OnUpdate() { DoScreenPick(); }
 void ScreenPick2d::DoScreenPick() {
   const engine::Ref<engine::Camera> camera = engine::Camera::main();
   if (!camera.exists()) {
-    LogError(std::string(texts::kPickNoMainCamera));
+    LogError(std::string(texts::kNoMainCamera));
     Finish();
     return;
   }
@@ -254,7 +254,7 @@ void TouchObject2dEvent::Reset() {
 void TouchObject2dEvent::OnUpdate() {
   const engine::Ref<engine::Camera> camera = engine::Camera::main();
   if (!camera.exists()) {
-    LogError(std::string(texts::kPickNoMainCamera));
+    LogError(std::string(texts::kNoMainCamera));
     Finish();
     return;
   }

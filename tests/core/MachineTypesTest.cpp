@@ -62,7 +62,7 @@ TEST_F(MachineTypesTest, RegisteredFieldsCoverTheClasses) {
       {"Ludomat.FsmStateAction", 24},  // State, Fsm, the link stamp and the hook mask
       {"Ludomat.FsmState", 64},        // Fsm, FinishedActions, the built mark, the visit, the hook mask
       {"Ludomat.Fsm", 148},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, marks, the link stamp
-      {"Ludomat.FsmHost", 16},  // the machine, which the host class registers
+      {"Ludomat.FsmHost", 24},  // the machine, which the host class registers, and the listed flag
   };
   for (const auto& [name, unreflected] : types) {
     const auto* type = engine::rt::TypeRegistry::Instance().GetType(name);

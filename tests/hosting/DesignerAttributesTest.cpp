@@ -158,7 +158,7 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmStateAction", {24}},   // back-pointers to the state and the machine, link stamp, hooks
       {"Ludomat.FsmState", {64}},         // the machine back-pointer, the action passes' lists and marks
       {"Ludomat.Fsm", {148}},             // caches and back-pointers of the running machine
-      {"Ludomat.FsmHost", {16}},          // the host list link
+      {"Ludomat.FsmHost", {24}},          // the machine and the listed flag
       {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
       {"Ludomat.FsmAnimationCurve", {8}},  // the no-curve mark, which the stored forms do not keep
   };

@@ -163,7 +163,7 @@ TEST_F(PickActionsTest, WithoutAMainCameraPicksReportAndTheMachineGoesOn) {
   // logs its error, and MousePick runs after both and reports no pick.
   const auto log = EngineLog();
   EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr("NullReferenceException")));
-  EXPECT_THAT(MachineMessagesOf("Probe"), ::testing::Contains(::testing::HasSubstr("no main camera")));
+  EXPECT_THAT(MachineMessagesOf("Probe"), ::testing::Contains(::testing::HasSubstr("No main camera")));
   EXPECT_FALSE(Machine().GetFsmBool("b")->Value);
 }
 

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
@@ -81,6 +84,47 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   cam->setEnabled(false);
   EXPECT_FALSE(Camera::main().exists());
   EXPECT_EQ(Camera::allCameras().size(), 1u);
+}
+
+TEST_F(CameraTest, RoundTripsThroughViewportRectsAndProjections) {
+  struct Case {
+    const char* name;
+    bool ortho;
+    Rect rect;
+    float fovOrSize;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"perspective, full screen, 60 degrees", false, Rect(0, 0, 1, 1), 60},
+           {"perspective, right half, 30 degrees", false, Rect(0.5f, 0, 0.5f, 1), 30},
+           {"perspective, centred 4:3 box, 90 degrees", false, Rect(0.125f, 0.1f, 0.75f, 0.8f), 90},
+           {"orthographic, full screen, size 5", true, Rect(0, 0, 1, 1), 5},
+           {"orthographic, top left quarter, size 2", true, Rect(0, 0.5f, 0.5f, 0.5f), 2},
+       }) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    auto cam = MakeCamera(c.ortho);
+    cam->setRect(c.rect);
+    if (c.ortho) cam->setOrthographicSize(c.fovOrSize);
+    else cam->setFieldOfView(c.fovOrSize);
+    const Rect px = cam->pixelRect();
+    // The centre of the viewport rect lies on the camera's axis.
+    const Vector3 centre(px.x + px.width * 0.5f, px.y + px.height * 0.5f, 8);
+    ExpectNear(cam->ScreenToWorldPoint(centre), cam->transform()->position() + cam->transform()->forward() * 8.0f, 1e-3f);
+    for (const Vector3& v : {Vector3(0, 0, 1), Vector3(1, 1, 20), Vector3(0.3f, 0.8f, 0.5f), Vector3(-0.5f, 1.5f, 3)}) {
+      const Vector3 world = cam->ViewportToWorldPoint(v);
+      ExpectNear(cam->WorldToViewportPoint(world), v, 1e-4f * std::max(1.0f, v.z));
+      const Vector3 screen = cam->ViewportToScreenPoint(v);
+      ExpectNear(cam->ScreenToWorldPoint(screen), world, 1e-3f * std::max(1.0f, v.z));
+      ExpectNear(cam->WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, v.z));
+    }
+    // The viewport's corners at a depth span the view volume: the field of view (or twice
+    // the orthographic size) vertically, that times the aspect horizontally.
+    const Vector3 lo = cam->transform()->InverseTransformPoint(cam->ViewportToWorldPoint({0, 0, 4}));
+    const Vector3 hi = cam->transform()->InverseTransformPoint(cam->ViewportToWorldPoint({1, 1, 4}));
+    const float height = c.ortho ? 2.0f * c.fovOrSize : 2.0f * 4.0f * std::tan(c.fovOrSize * 0.5f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(hi.y - lo.y, height, 1e-3f * height);
+    EXPECT_NEAR(hi.x - lo.x, height * px.width / px.height, 1e-3f * height);
+  }
 }
 
 }  // namespace
