@@ -155,6 +155,15 @@ inline constexpr std::string_view kDefaultDateTimeFormat = "MM/dd/yyyy HH:mm";
 // The mesh actions: the target has no MeshFilter (machine log).
 inline constexpr std::string_view kNoMeshFilter = "The target has no MeshFilter.";
 
+// --- animator proxies -----------------------------------------------------------------------
+// LudomatAnimatorProxy's debug lines (engine log): a name registered with its hash, a
+// transition or state change seen, one that names no machine state (with the hash).
+inline constexpr std::string_view kAnimatorProxyRegistered = "Animator proxy registered a state: ";
+inline constexpr std::string_view kAnimatorProxyTransition = "Animator proxy: the transition changed";
+inline constexpr std::string_view kAnimatorProxyNoTransitionState = "Animator proxy: no machine state for transition hash ";
+inline constexpr std::string_view kAnimatorProxyState = "Animator proxy: the state changed";
+inline constexpr std::string_view kAnimatorProxyNoState = "Animator proxy: no machine state for state hash ";
+
 // --- camera and effect actions ---------------------------------------------------------------
 // The engine tag of the main camera.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";

@@ -337,7 +337,7 @@ void RegisterKitHelperTypes(rt::TypeRegistry& reg) {
       .field("enabled", &LudomatHelperSettings::enabled);
   reg.type<LudomatFsmBroadcaster>(ns, "LudomatFsmBroadcaster").base<engine::MonoBehaviour>();
   reg.type<LudomatStateEventBehaviour>(ns, "LudomatStateEventBehaviour")
-      .base<engine::ScriptableObject>()
+      .base<engine::StateMachineBehaviour>()
       .field("debug", &LudomatStateEventBehaviour::debug)
       .field("eventTarget", &LudomatStateEventBehaviour::eventTarget)
       .field("enterEvent", &LudomatStateEventBehaviour::enterEvent)

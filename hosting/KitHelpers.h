@@ -31,6 +31,7 @@
 #include "core/FsmObject.h"
 #include "core/SimpleVariables.h"
 #include "core/VariableType.h"
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/runtime/Attribute.h"
 #include "engine/runtime/Object.h"
 #include "engine/scene/MonoBehaviour.h"
@@ -40,8 +41,6 @@
 namespace engine {
 class Component;
 class GameObject;
-// The animator's state information, defined with the animator.
-struct AnimatorStateInfo;
 }  // namespace engine
 namespace engine::rt {
 class Type;
@@ -221,7 +220,7 @@ class LudomatFsmBroadcaster : public engine::MonoBehaviour {
   void Send(std::string_view eventName);
 };
 
-class LudomatStateEventBehaviour : public engine::ScriptableObject {
+class LudomatStateEventBehaviour : public engine::StateMachineBehaviour {
  public:
   bool debug = false;
   std::shared_ptr<LudomatEventTarget> eventTarget = std::make_shared<LudomatEventTarget>();
@@ -231,9 +230,9 @@ class LudomatStateEventBehaviour : public engine::ScriptableObject {
 
   // Called by the animator when its state is entered or left.
   void OnStateEnter(const engine::Ref<engine::Component>& animator, const engine::AnimatorStateInfo* stateInfo,
-                    int layerIndex);
+                    int layerIndex) override;
   void OnStateExit(const engine::Ref<engine::Component>& animator, const engine::AnimatorStateInfo* stateInfo,
-                   int layerIndex);
+                   int layerIndex) override;
 
  private:
   void Relay(const engine::Ref<engine::Component>& animator, const LudomatEventRef& fsmEvent, std::string_view what);

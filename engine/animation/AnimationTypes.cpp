@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 
@@ -17,6 +18,7 @@ void RegisterEngineAnimationTypes(TypeRegistry& reg) {
       .property("wrapMode", &Animation::wrapMode, &Animation::setWrapMode)
       .method("AddClip", &Animation::AddClip)
       .method("GetClipCount", &Animation::GetClipCount);
+  RegisterAnimatorTypes(reg);
 }
 
 }  // namespace engine::rt

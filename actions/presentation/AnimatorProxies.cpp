@@ -1,0 +1,95 @@
+#include "actions/presentation/AnimatorProxies.h"
+
+#include <string>
+#include <string_view>
+
+#include "actions/ActionTexts.h"
+#include "core/Fsm.h"
+#include "core/FsmState.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorTexts.h"
+#include "engine/player/Debug.h"
+#include "engine/runtime/TypeBuilder.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "hosting/HostingTexts.h"
+
+namespace ludomat::actions {
+
+void LudomatAnimatorProxy::Awake() {
+  animator_ = gameObject()->GetComponent<engine::Animator>();
+  if (!machine.exists() || machine->FsmPtr() == nullptr) return;
+  // Without an Animator the layer has no name: states register under their own names only.
+  const std::string layerName = animator_.exists() ? animator_->GetLayerName(layerIndex) : std::string();
+  const std::string prefix = layerName + std::string(engine::texts::kAnimatorPathSeparator);
+  states_.clear();
+  for (const auto& state : machine->FsmPtr()->States) {
+    if (!state) continue;
+    Register(state->Name, state);
+    if (!animator_.exists()) continue;
+    if (state->Name.rfind(prefix, 0) != 0) Register(prefix + state->Name, state);
+  }
+}
+
+// A second state under the same hash replaces the first.
+void LudomatAnimatorProxy::Register(const std::string& name, const std::shared_ptr<FsmState>& state) {
+  const std::int32_t hash = engine::Animator::StringToHash(name);
+  states_[hash] = state;
+  if (debug) engine::Debug::Log(std::string(texts::kAnimatorProxyRegistered) + name + " " + std::to_string(hash));
+}
+
+FsmState* LudomatAnimatorProxy::Switchable(std::int32_t hash) const {
+  const auto it = states_.find(hash);
+  if (it == states_.end()) return nullptr;
+  Fsm* fsm = machine->FsmPtr();
+  return it->second.get() != fsm->GetActiveState() ? it->second.get() : nullptr;
+}
+
+void LudomatAnimatorProxy::SwitchTo(FsmState* state) const {
+  Fsm* fsm = machine->FsmPtr();
+  for (const auto& s : fsm->States)
+    if (s.get() == state) {
+      fsm->SwitchState(s);
+      return;
+    }
+}
+
+void LudomatAnimatorProxy::Update() {
+  if (!followEnabled) return;
+  if (!animator_.exists() || !machine.exists() || machine->FsmPtr() == nullptr) return;
+  if (animator_->IsInTransition(layerIndex)) {
+    const engine::AnimatorTransitionInfo info = animator_->GetAnimatorTransitionInfo(layerIndex);
+    if (info.nameHash != lastTransitionHash_) {
+      if (debug) engine::Debug::Log(texts::kAnimatorProxyTransition);
+      FsmState* target = Switchable(info.userNameHash);
+      if (target == nullptr) target = Switchable(info.nameHash);
+      lastTransitionHash_ = info.nameHash;
+      if (target != nullptr) {
+        SwitchTo(target);
+        return;
+      }
+      if (debug) engine::Debug::Log(std::string(texts::kAnimatorProxyNoTransitionState) + std::to_string(info.nameHash));
+    }
+  }
+  const std::int32_t full = animator_->GetCurrentAnimatorStateInfo(layerIndex).fullPathHash;
+  if (full == lastStateHash_) return;
+  if (debug) engine::Debug::Log(texts::kAnimatorProxyState);
+  lastStateHash_ = full;
+  if (FsmState* target = Switchable(full)) SwitchTo(target);
+  else if (debug && states_.find(full) == states_.end())
+    engine::Debug::Log(std::string(texts::kAnimatorProxyNoState) + std::to_string(full));
+}
+
+void RegisterAnimatorProxies(engine::rt::TypeRegistry& reg) {
+  constexpr std::string_view ns = texts::kKitNamespace;
+  reg.type<LudomatAnimatorIKProxy>(ns, "LudomatAnimatorIKProxy").base<engine::MonoBehaviour>();
+  reg.type<LudomatAnimatorMoveProxy>(ns, "LudomatAnimatorMoveProxy").base<engine::MonoBehaviour>();
+  reg.type<LudomatAnimatorProxy>(ns, "LudomatAnimatorProxy")
+      .base<engine::MonoBehaviour>()
+      .field("layerIndex", &LudomatAnimatorProxy::layerIndex)
+      .field("machine", &LudomatAnimatorProxy::machine)
+      .field("followEnabled", &LudomatAnimatorProxy::followEnabled)
+      .field("debug", &LudomatAnimatorProxy::debug);
+}
+
+}  // namespace ludomat::actions

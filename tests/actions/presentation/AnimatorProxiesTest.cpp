@@ -1,0 +1,99 @@
+// The animator relays and LudomatAnimatorProxy against the running Animator.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "actions/presentation/AnimatorProxies.h"
+#include "core/Fsm.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/player/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "tests/actions/support/ActionTest.h"
+
+namespace ludomat::testing {
+namespace {
+
+// Idle -> Run (user name "Sprint") on Go, blending 4 frames at 32 frames a second.
+constexpr const char* kController = R"({
+  "parameters": [{"name": "Go", "type": "Bool"}],
+  "layers": [{"name": "Base", "states": [
+    {"name": "Idle", "transitions": [{"to": "Run", "name": "Sprint", "duration": 0.125,
+                                      "conditions": [{"parameter": "Go"}]}]},
+    {"name": "Run"}]}]})";
+
+class AnimatorProxiesTest : public ActionTest {
+ protected:
+  void SetUp() override {
+    ActionTest::SetUp();
+    engine::Application::setTargetFrameRate(32);
+    engine::Resources::Register("Runner", engine::Ref<engine::Object>(std::shared_ptr<engine::Object>(
+                                              engine::RuntimeAnimatorController::Read(kController, "Runner"))));
+  }
+  // Mirror's states are named by `states`; the proxy follows layer 0.
+  void Load(const std::string& states, bool follow = true) {
+    LoadScene(R"({"$type": "Scene", "name": "Test", "objects": [{"name": "Hero", "components": [
+      {"$type": "UnityEngine.Animator", "controller": {"$asset": "Runner"}},
+      {"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {"Name": "Mirror", "StartState": "Start",
+        "States": [{"Name": "Start"}, )" + states + R"(]}},
+      {"$type": "Ludomat.LudomatAnimatorProxy", "machine": {"$ref": 2}, "followEnabled": )" +
+              std::string(follow ? "true" : "false") + "}]}]}");
+  }
+  engine::Animator& Animator() { return *engine::GameObject::Find("Hero")->GetComponent<engine::Animator>(); }
+};
+
+TEST_F(AnimatorProxiesTest, TheMachineFollowsTheLayerStateOnce) {
+  Load(R"({"Name": "Idle"}, {"Name": "Base.Run"})");
+  Frames(2);
+  // Idle became the current state in the first evaluation; the next update switched.
+  EXPECT_EQ(ActiveState("Hero"), "Idle");
+  Animator().SetBool("Go", true);
+  Frames(6);
+  EXPECT_EQ(ActiveState("Hero"), "Base.Run");
+  // Put back by hand, the machine is not switched again while the animator stays in Run.
+  MachineOf("Hero").SwitchState(MachineOf("Hero").GetState("Idle"));
+  Frames(3);
+  EXPECT_EQ(ActiveState("Hero"), "Idle");
+}
+
+TEST_F(AnimatorProxiesTest, ATransitionByUserNameSwitchesWhenItStarts) {
+  Load(R"({"Name": "Sprint"}, {"Name": "Run"})");
+  Frames(1);
+  Animator().SetBool("Go", true);
+  Frames(2);
+  EXPECT_TRUE(Animator().IsInTransition(0));
+  EXPECT_EQ(ActiveState("Hero"), "Sprint");
+  Frames(5);
+  // Then Run becomes the current state: the machine follows it.
+  EXPECT_EQ(ActiveState("Hero"), "Run");
+}
+
+TEST_F(AnimatorProxiesTest, FollowDisabledNeverSwitches) {
+  Load(R"({"Name": "Idle"}, {"Name": "Run"})", false);
+  Animator().SetBool("Go", true);
+  Frames(8);
+  EXPECT_EQ(ActiveState("Hero"), "Start");
+}
+
+TEST_F(AnimatorProxiesTest, RelaysCallTheirSubscribersInOrder) {
+  actions::RelayList<int> relay;
+  std::vector<std::string> calls;
+  int a = 0, b = 0;
+  relay.Subscribe(engine::SubscriberKey::Tagged(&a), [&](int layer) { calls.push_back("a" + std::to_string(layer)); });
+  relay.Subscribe(engine::SubscriberKey::Tagged(&b), [&](int layer) {
+    calls.push_back("b" + std::to_string(layer));
+    // Changes during a call apply from the next one.
+    relay.Unsubscribe(engine::SubscriberKey::Tagged(&a));
+  });
+  relay.Call(1);
+  relay.Call(2);
+  relay.Unsubscribe(engine::SubscriberKey::Tagged(&a));  // none left: nothing happens
+  EXPECT_THAT(calls, ::testing::ElementsAre("a1", "b1", "b2"));
+  EXPECT_EQ(relay.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace ludomat::testing
