@@ -182,6 +182,7 @@ void ActionUtil::DoMousePick(float distance, int layerMask) {
   const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
   engine::RaycastHit hit;
   engine::Physics::Raycast(ray, hit, distance, layerMask);
+  ++mousePickCasts;
   mousePickInfo = hit;
   mousePickDistanceUsed = distance;
   mousePickLayerMaskUsed = layerMask;
@@ -306,6 +307,7 @@ void ActionUtil::ResetStatics() {
   mousePickRaycastTime = 0;
   mousePickDistanceUsed = 0.0f;
   mousePickLayerMaskUsed = 0;
+  mousePickCasts = 0;
 }
 
 }  // namespace ludomat

@@ -52,6 +52,8 @@ class ActionUtil {
   static inline int mousePickRaycastTime = 0;
   static inline float mousePickDistanceUsed = 0.0f;
   static inline int mousePickLayerMaskUsed = 0;
+  // Rays the mouse pick cast since the last reset (how often the cache had to cast).
+  static inline int mousePickCasts = 0;
 
   // The cached 1 x 1 white texture, made again when it is none or was destroyed.
   static engine::Ref<engine::Texture2D> WhiteTexture();

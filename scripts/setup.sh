@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev zlib1g-dev
   libbullet-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libsndfile1-dev
+  libbox2d-dev
 )
 # `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
 if [ "${1:-}" = "--fuzz" ]; then

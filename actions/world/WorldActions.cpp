@@ -7,8 +7,11 @@
 #include "actions/world/SceneActions.h"
 #include "actions/world/DeviceActions.h"
 #include "actions/world/InputActions.h"
+#include "actions/world/Physics2dActions.h"
+#include "actions/world/Physics2dContactActions.h"
 #include "actions/world/PhysicsActions.h"
 #include "actions/world/PhysicsContactActions.h"
+#include "actions/world/PickActions.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::actions {
@@ -22,6 +25,9 @@ void RegisterWorldActions(engine::rt::TypeRegistry& reg) {
   RegisterPhysicsContactActions(reg);
   RegisterInputActions(reg);
   RegisterDeviceActions(reg);
+  RegisterPhysics2dActions(reg);
+  RegisterPhysics2dContactActions(reg);
+  RegisterPickActions(reg);
 }
 
 }  // namespace ludomat::actions

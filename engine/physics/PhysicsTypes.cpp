@@ -1,4 +1,4 @@
-// The engine's 3D and 2D physics classes under the engine's full names: components and
+// The engine's 3D physics classes under the engine's full names: components and
 // materials with their properties, and the value types queries and contact messages
 // carry, whose private fields (the engine's own names) are their stored data.
 
@@ -20,13 +20,6 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Collision2D.h"
-#include "engine/physics2d/ContactPoint2D.h"
-#include "engine/physics2d/Joint2D.h"
-#include "engine/physics2d/PhysicsMaterial2D.h"
-#include "engine/physics2d/RaycastHit2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -123,7 +116,6 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg) {
       .method("IsSleeping", &Rigidbody::IsSleeping)
       .method("Sleep", &Rigidbody::Sleep)
       .method("WakeUp", &Rigidbody::WakeUp);
-  reg.type<Rigidbody2D>("UnityEngine", "Rigidbody2D").base<Component>();
   reg.type<Collider>("UnityEngine", "Collider")
       .base<Component>()
       .noFactory()
@@ -247,85 +239,6 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg) {
       .property("normal", [](const ControllerColliderHit& h) { return h.normal(); })
       .property("moveDirection", [](const ControllerColliderHit& h) { return h.moveDirection(); })
       .property("moveLength", &ControllerColliderHit::moveLength);
-
-  // ---- 2D ----
-  reg.type<PhysicsMaterial2D>("UnityEngine", "PhysicsMaterial2D")
-      .base<engine::Object>()
-      .property("friction", &PhysicsMaterial2D::friction, &PhysicsMaterial2D::setFriction)
-      .property("bounciness", &PhysicsMaterial2D::bounciness, &PhysicsMaterial2D::setBounciness);
-
-  reg.type<Collider2D>("UnityEngine", "Collider2D")
-      .base<Behaviour>()
-      .noFactory()
-      .property("isTrigger", &Collider2D::isTrigger, &Collider2D::setIsTrigger)
-      .property("usedByEffector", &Collider2D::usedByEffector, &Collider2D::setUsedByEffector)
-      .property("offset", [](const Collider2D& c) { return c.offset(); }, &Collider2D::setOffset)
-      .property("density", &Collider2D::density, &Collider2D::setDensity)
-      .property("sharedMaterial", &Collider2D::sharedMaterial, &Collider2D::setSharedMaterial)
-      .property("shapeCount", &Collider2D::shapeCount)
-      .property("bounds", &Collider2D::bounds);
-
-  reg.type<Joint2D>("UnityEngine", "Joint2D")
-      .base<Behaviour>()
-      .noFactory()
-      .property("enableCollision", &Joint2D::enableCollision, &Joint2D::setEnableCollision)
-      .property("breakForce", &Joint2D::breakForce, &Joint2D::setBreakForce)
-      .property("breakTorque", &Joint2D::breakTorque, &Joint2D::setBreakTorque)
-      .property("reactionForce", &Joint2D::reactionForce)
-      .property("reactionTorque", &Joint2D::reactionTorque)
-      .method("GetReactionForce", &Joint2D::GetReactionForce)
-      .method("GetReactionTorque", &Joint2D::GetReactionTorque);
-
-  reg.type<ContactPoint2D>("UnityEngine", "ContactPoint2D")
-      .field("m_Point", &ContactPoint2D::point_).nonPublic()
-      .field("m_Normal", &ContactPoint2D::normal_).nonPublic()
-      .field("m_RelativeVelocity", &ContactPoint2D::relativeVelocity_).nonPublic()
-      .field("m_Separation", &ContactPoint2D::separation_).nonPublic()
-      .field("m_NormalImpulse", &ContactPoint2D::normalImpulse_).nonPublic()
-      .field("m_TangentImpulse", &ContactPoint2D::tangentImpulse_).nonPublic()
-      .field("m_Collider", &ContactPoint2D::collider_).nonPublic()
-      .field("m_OtherCollider", &ContactPoint2D::otherCollider_).nonPublic()
-      .field("m_Enabled", &ContactPoint2D::enabled_).nonPublic()
-      .property("point", &ContactPoint2D::point)
-      .property("normal", &ContactPoint2D::normal)
-      .property("separation", &ContactPoint2D::separation)
-      .property("normalImpulse", &ContactPoint2D::normalImpulse)
-      .property("tangentImpulse", &ContactPoint2D::tangentImpulse)
-      .property("relativeVelocity", &ContactPoint2D::relativeVelocity)
-      .property("collider", [](const ContactPoint2D& c) { return c.collider(); })
-      .property("otherCollider", [](const ContactPoint2D& c) { return c.otherCollider(); })
-      .property("enabled", &ContactPoint2D::enabled);
-
-  reg.type<Collision2D>("UnityEngine", "Collision2D")
-      .field("m_Collider", &Collision2D::collider_).nonPublic()
-      .field("m_OtherCollider", &Collision2D::otherCollider_).nonPublic()
-      .field("m_RelativeVelocity", &Collision2D::relativeVelocity_).nonPublic()
-      .field("m_Enabled", &Collision2D::enabled_).nonPublic()
-      .field("m_Contacts", &Collision2D::contacts_).nonPublic()
-      .property("collider", [](const Collision2D& c) { return c.collider(); })
-      .property("otherCollider", [](const Collision2D& c) { return c.otherCollider(); })
-      .property("gameObject", &Collision2D::gameObject)
-      .property("transform", &Collision2D::transform)
-      .property("relativeVelocity", &Collision2D::relativeVelocity)
-      .property("enabled", &Collision2D::enabled)
-      .property("contacts", [](const Collision2D& c) { return c.contacts(); })
-      .property("contactCount", &Collision2D::contactCount)
-      .method("GetContact", &Collision2D::GetContact);
-
-  reg.type<RaycastHit2D>("UnityEngine", "RaycastHit2D")
-      .field("m_Centroid", &RaycastHit2D::centroid_).nonPublic()
-      .field("m_Point", &RaycastHit2D::point_).nonPublic()
-      .field("m_Normal", &RaycastHit2D::normal_).nonPublic()
-      .field("m_Distance", &RaycastHit2D::distance_).nonPublic()
-      .field("m_Fraction", &RaycastHit2D::fraction_).nonPublic()
-      .field("m_Collider", &RaycastHit2D::collider_).nonPublic()
-      .property("centroid", &RaycastHit2D::centroid, &RaycastHit2D::setCentroid)
-      .property("point", &RaycastHit2D::point, &RaycastHit2D::setPoint)
-      .property("normal", &RaycastHit2D::normal, &RaycastHit2D::setNormal)
-      .property("distance", &RaycastHit2D::distance, &RaycastHit2D::setDistance)
-      .property("fraction", &RaycastHit2D::fraction, &RaycastHit2D::setFraction)
-      .property("collider", [](const RaycastHit2D& h) { return h.collider(); })
-      .property("transform", &RaycastHit2D::transform);
 }
 
 }  // namespace engine::rt

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
-#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics2d/Physics2DRegistration.h"
 #include "engine/physics2d/ContactPoint2D.h"
 #include "engine/runtime/Object.h"
 #include "engine/scene/Ref.h"
@@ -43,9 +43,11 @@ class Collision2D : public rt::Object {
   void setEnabled(bool v) noexcept { enabled_ = v; }
   void setContacts(std::vector<ContactPoint2D> contacts) { contacts_ = std::move(contacts); }
   void AddContact(const ContactPoint2D& contact) { contacts_.push_back(contact); }
+  // The contact list, moved out (the physics step refills it, keeping its storage).
+  std::vector<ContactPoint2D> TakeContacts() { return std::move(contacts_); }
 
  private:
-  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
+  friend void rt::RegisterEnginePhysics2DTypes(rt::TypeRegistry&);
 
   Ref<Collider2D> collider_;
   Ref<Collider2D> otherCollider_;

@@ -2,7 +2,7 @@
 // engine::ContactPoint2D: one point of a 2D contact, as a value.
 
 #include "engine/math/Vector2.h"
-#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics2d/Physics2DRegistration.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ struct ContactPoint2D {
   void setEnabled(bool v) noexcept { enabled_ = v; }
 
  private:
-  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
+  friend void rt::RegisterEnginePhysics2DTypes(rt::TypeRegistry&);
 
   Vector2 point_;
   Vector2 normal_;

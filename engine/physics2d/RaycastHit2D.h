@@ -3,7 +3,7 @@
 // collider.
 
 #include "engine/math/Vector2.h"
-#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics2d/Physics2DRegistration.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ struct RaycastHit2D {
   float fraction() const noexcept { return fraction_; }
   void setFraction(float v) noexcept { fraction_ = v; }
   const Ref<Collider2D>& collider() const noexcept { return collider_; }
-  // None until 2D rigid bodies exist.
+  // The collider's attached body, and that body's transform (the collider's own without one).
   Ref<Rigidbody2D> rigidbody() const;
   Ref<Transform> transform() const;
   explicit operator bool() const noexcept { return collider_.exists(); }
@@ -34,7 +34,7 @@ struct RaycastHit2D {
   void setCollider(const Ref<Collider2D>& c) { collider_ = c; }
 
  private:
-  friend void rt::RegisterEnginePhysicsTypes(rt::TypeRegistry&);
+  friend void rt::RegisterEnginePhysics2DTypes(rt::TypeRegistry&);
 
   Vector2 centroid_;
   Vector2 point_;

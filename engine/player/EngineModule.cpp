@@ -1,6 +1,7 @@
 // The engine module ("UnityEngine"): the engine stand-in's types under the engine's own
 // full names.
 
+#include "engine/physics2d/Physics2DRegistration.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterEngineModule(TypeRegistry& reg) {
   RegisterEngineMathTypes(reg);
   RegisterEngineSceneTypes(reg);
   RegisterEnginePhysicsTypes(reg);
+  RegisterEnginePhysics2DTypes(reg);
   RegisterEngineRenderTypes(reg);
   RegisterEngineAnimationTypes(reg);
   RegisterEngineAudioTypes(reg);
