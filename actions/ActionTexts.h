@@ -190,6 +190,9 @@ inline constexpr std::string_view kAnimatorProxyTransition = "Animator proxy: th
 inline constexpr std::string_view kAnimatorProxyNoTransitionState = "Animator proxy: no machine state for transition hash ";
 inline constexpr std::string_view kAnimatorProxyState = "Animator proxy: the state changed";
 inline constexpr std::string_view kAnimatorProxyNoState = "Animator proxy: no machine state for state hash ";
+// The two float parameters of the follower's animation controller that AnimatorFollow sets.
+inline constexpr std::string_view kAnimatorFollowSpeed = "Speed";
+inline constexpr std::string_view kAnimatorFollowDirection = "Direction";
 // --- colour, material, UI and sprite actions ------------------------------------------------
 // The standard shader's main texture and main colour property names: the defaults of the
 // texture and colour parameters.

@@ -4,10 +4,18 @@
 #include <string_view>
 
 #include "actions/ActionTexts.h"
+#include "actions/foundation/CompareHelpers.h"
 #include "core/Fsm.h"
 #include "core/FsmState.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorTexts.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/player/Time.h"
+#include "engine/scene/Transform.h"
+#include "hosting/ActionCategory.h"
+#include "hosting/DesignerAttributes.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -80,6 +88,61 @@ void LudomatAnimatorProxy::Update() {
     engine::Debug::Log(std::string(texts::kAnimatorProxyNoState) + std::to_string(full));
 }
 
+void AnimatorFollow::Reset() {
+  gameObject = std::make_shared<FsmOwnerRef>();
+  target = NoneVar<FsmGameObject>();
+  minimumDistance = 1.0f;
+  speedDampTime = 0.25f;
+  directionDampTime = 0.25f;
+}
+
+void AnimatorFollow::OnEnter() {
+  character_ = Fsm->GetOwnerDefaultTarget(gameObject.get());
+  if (!character_.exists()) {
+    Finish();
+    return;
+  }
+  relay_ = character_->GetComponent<LudomatAnimatorMoveProxy>();
+  if (relay_.exists())
+    relay_->OnAnimatorMoveEvent.Subscribe(engine::SubscriberKey::Of(this, &AnimatorFollow::OnAnimatorMove),
+                                          [this] { OnAnimatorMove(); });
+  animator_ = character_->GetComponent<engine::Animator>();
+  controller_ = character_->GetComponent<engine::CharacterController>();
+  // Followers started together do not move in step.
+  if (animator_.exists()) animator_->setSpeed(1.0f + engine::Random::Range(-0.4f, 0.4f));
+}
+
+void AnimatorFollow::OnUpdate() {
+  if (!animator_.exists() || !target || !target->Value.exists()) return;
+  engine::Animator& a = *animator_;
+  const engine::Vector3 goal = target->Value->transformPtr()->position();
+  const float dt = engine::Time::deltaTime();
+  const float speedDamp = speedDampTime ? speedDampTime->Value : 0.0f;
+  const float minimum = minimumDistance ? minimumDistance->Value : 0.0f;
+  if (engine::Vector3::Distance(goal, a.rootPosition()) > minimum) {
+    a.SetFloat(texts::kAnimatorFollowSpeed, 1.0f, speedDamp, dt);
+    const engine::Vector3 forward = a.rootRotation() * engine::Vector3(0.0f, 0.0f, 1.0f);
+    const engine::Vector3 toTarget = (goal - a.rootPosition()).normalized();
+    const engine::Vector3 c = engine::Vector3::Cross(forward, toTarget);
+    // A target behind turns the character at full rate, to the side it lies on.
+    const float direction = engine::Vector3::Dot(forward, toTarget) > 0.0f ? c.y : (c.y > 0.0f ? 1.0f : -1.0f);
+    a.SetFloat(texts::kAnimatorFollowDirection, direction, directionDampTime ? directionDampTime->Value : 0.0f, dt);
+  } else {
+    a.SetFloat(texts::kAnimatorFollowSpeed, 0.0f, speedDamp, dt);
+  }
+  if (!relay_.exists()) OnAnimatorMove();
+}
+
+void AnimatorFollow::OnAnimatorMove() {
+  if (!animator_.exists() || !target || !target->Value.exists()) return;
+  if (controller_.exists()) controller_->Move(animator_->deltaPosition());
+  if (character_.exists()) character_->transformPtr()->setRotation(animator_->rootRotation());
+}
+
+void AnimatorFollow::OnExit() {
+  if (relay_.exists()) relay_->OnAnimatorMoveEvent.Unsubscribe(engine::SubscriberKey::Of(this, &AnimatorFollow::OnAnimatorMove));
+}
+
 void RegisterAnimatorProxies(engine::rt::TypeRegistry& reg) {
   constexpr std::string_view ns = texts::kKitNamespace;
   reg.type<LudomatAnimatorIKProxy>(ns, "LudomatAnimatorIKProxy").base<engine::MonoBehaviour>();
@@ -90,6 +153,14 @@ void RegisterAnimatorProxies(engine::rt::TypeRegistry& reg) {
       .field("machine", &LudomatAnimatorProxy::machine)
       .field("followEnabled", &LudomatAnimatorProxy::followEnabled)
       .field("debug", &LudomatAnimatorProxy::debug);
+  reg.type<AnimatorFollow>(texts::kActionsNamespace, "AnimatorFollow")
+      .base<FsmStateAction>()
+      .attributes(ActionCategoryAttribute(ActionCategory::Animator))
+      .field("gameObject", &AnimatorFollow::gameObject, ParamRequiredAttribute())
+      .field("target", &AnimatorFollow::target, ParamRequiredAttribute())
+      .field("minimumDistance", &AnimatorFollow::minimumDistance)
+      .field("speedDampTime", &AnimatorFollow::speedDampTime)
+      .field("directionDampTime", &AnimatorFollow::directionDampTime);
 }
 
 }  // namespace ludomat::actions

@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/FsmOwnerRef.h"
+#include "core/FsmStateAction.h"
+#include "core/SimpleVariables.h"
+#include "core/Var.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/scene/MulticastDelegate.h"
 #include "engine/scene/Ref.h"
@@ -24,6 +28,8 @@
 
 namespace engine {
 class Animator;
+class CharacterController;
+class GameObject;
 }
 namespace engine::rt {
 class TypeRegistry;
@@ -109,6 +115,33 @@ class LudomatAnimatorProxy final : public engine::MonoBehaviour {
   std::int32_t lastStateHash_ = 0;
   std::int32_t lastTransitionHash_ = 0;
   std::unordered_map<std::int32_t, std::shared_ptr<FsmState>> states_;
+};
+
+// Steers a character towards a target through two float parameters of its Animator (speed
+// and direction) and moves it by the animator's root motion through its
+// CharacterController: in the move relay's callback when the character has one, else in
+// the update hook. Subscribed to the relay exactly while its state is active.
+class AnimatorFollow final : public FsmStateAction {
+ public:
+  std::shared_ptr<FsmOwnerRef> gameObject;
+  Var<FsmGameObject> target;
+  Var<FsmFloat> minimumDistance;
+  Var<FsmFloat> speedDampTime;
+  Var<FsmFloat> directionDampTime;
+
+  AnimatorFollow() { Reset(); }
+  void Reset() override;
+  void OnEnter() override;
+  void OnUpdate() override;
+  void OnExit() override;
+
+ private:
+  void OnAnimatorMove();
+
+  engine::Ref<engine::GameObject> character_;
+  engine::Ref<LudomatAnimatorMoveProxy> relay_;
+  engine::Ref<engine::Animator> animator_;
+  engine::Ref<engine::CharacterController> controller_;
 };
 
 void RegisterAnimatorProxies(engine::rt::TypeRegistry& reg);

@@ -10,6 +10,7 @@
 #include "actions/world/WorldActionHelpers.h"
 #include "core/Fsm.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/player/Input.h"
 #include "engine/player/Screen.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -28,12 +29,6 @@ using engine::Vector3;
 // The axis reading of a text parameter; 0 for a parameter that is None or an empty name.
 float AxisOf(const Var<FsmString>& name) {
   return FsmString::IsNullOrEmpty(name) ? 0.0f : Input::GetAxis(TextRef(name));
-}
-
-// The engine's Rigidbody.freezeRotation, where the rigid body has it.
-template <class Body>
-void FreezeRotation(Body& body) {
-  if constexpr (requires { body.setFreezeRotation(true); }) body.setFreezeRotation(true);
 }
 
 // h x right + v x forward, times the multiplier, in the plane (relative to the object's
@@ -316,7 +311,7 @@ void MouseLook::OnEnter() {
     Finish();
     return;
   }
-  if (auto body = go->GetComponent<engine::Rigidbody>(); body.exists()) FreezeRotation(*body);
+  if (auto body = go->GetComponent<engine::Rigidbody>(); body.exists()) body->setFreezeRotation(true);
   const Vector3 e = go->transform()->localEulerAngles();
   turnAngle = Signed(e.y);
   tiltAngle = Signed(e.x);
@@ -334,7 +329,7 @@ void MouseLook2::OnEnter() {
     Finish();
     return;
   }
-  if (UpdateCache(go)) FreezeRotation(*GetRigidbody());
+  if (UpdateCache(go)) GetRigidbody()->setFreezeRotation(true);
   LookStep(*this);
   EveryFrame::FinishUnless(*this, everyFrame);
 }

@@ -12,6 +12,7 @@
 #include "engine/player/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
 #include "tests/actions/support/ActionTest.h"
 
 namespace ludomat::testing {
@@ -93,6 +94,93 @@ TEST_F(AnimatorProxiesTest, RelaysCallTheirSubscribersInOrder) {
   relay.Unsubscribe(engine::SubscriberKey::Tagged(&a));  // none left: nothing happens
   EXPECT_THAT(calls, ::testing::ElementsAre("a1", "b1", "b2"));
   EXPECT_EQ(relay.Count(), 1u);
+}
+
+
+// AnimatorFollow: a character walking by root motion (2 m/s forward) towards a goal, with
+// or without a move relay; the machine leaves and re-enters the follow state on events.
+constexpr const char* kWalker = R"({
+  "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Direction", "type": "Float"}],
+  "layers": [{"name": "Base", "states": [{"name": "Walk", "rootVelocity": [0, 0, 2]}]}]})";
+
+class AnimatorFollowTest : public ActionTest {
+ protected:
+  void SetUp() override {
+    ActionTest::SetUp();
+    engine::Application::setTargetFrameRate(32);
+    engine::Resources::Register("Walker", engine::Ref<engine::Object>(std::shared_ptr<engine::Object>(
+                                              engine::RuntimeAnimatorController::Read(kWalker, "Walker"))));
+  }
+  void Load(float goalZ, bool relay) {
+    LoadScene(R"({"$type": "Scene", "name": "Test", "objects": [
+      {"$id": 10, "name": "Goal", "position": [0, 0, )" + std::to_string(goalZ) + R"(]},
+      {"name": "Hero", "components": [
+        {"$type": "UnityEngine.Animator", "controller": {"$asset": "Walker"}, "applyRootMotion": false},
+        {"$type": "UnityEngine.CharacterController"},)" +
+              std::string(relay ? R"({"$type": "Ludomat.LudomatAnimatorMoveProxy"},)" : "") + R"(
+        {"$type": "Ludomat.LudomatFSM", "fsm": {"Name": "Follower", "StartState": "Follow",
+          "Events": ["REST", "GO"],
+          "States": [
+            {"Name": "Follow", "Transitions": [{"FsmEvent": "REST", "ToState": "Rest"}],
+             "Actions": [{"$type": "Ludomat.Actions.AnimatorFollow", "target": {"$ref": 10},
+                          "speedDampTime": 0, "directionDampTime": 0}]},
+            {"Name": "Rest", "Transitions": [{"FsmEvent": "GO", "ToState": "Follow"}]}]}}]}]})");
+  }
+  engine::GameObject& Hero() { return *engine::GameObject::Find("Hero"); }
+  engine::Animator& Animator() { return *Hero().GetComponent<engine::Animator>(); }
+  float HeroZ() { return Hero().transformPtr()->position().z; }
+};
+
+TEST_F(AnimatorFollowTest, WithoutARelayTheUpdateMovesTheCharacterByRootMotion) {
+  Load(50.0f, false);
+  Frames(2);
+  const float start = HeroZ();
+  Frames(16);
+  // 16 frames at 2 m/s, times the animator's speed in [0.6, 1.4]: once per frame.
+  EXPECT_GT(HeroZ() - start, 0.55f);
+  EXPECT_LT(HeroZ() - start, 1.45f);
+  EXPECT_FLOAT_EQ(Animator().GetFloat("Speed"), 1.0f);
+  EXPECT_NEAR(Animator().GetFloat("Direction"), 0.0f, 1e-5f);  // straight ahead: no turn
+}
+
+TEST_F(AnimatorFollowTest, WithARelayOnlyItsCallbackMovesTheCharacter) {
+  Load(50.0f, true);
+  Frames(2);
+  const float start = HeroZ();
+  Frames(16);
+  // The same distance: moved in the relay's callback, not a second time in the update.
+  EXPECT_GT(HeroZ() - start, 0.55f);
+  EXPECT_LT(HeroZ() - start, 1.45f);
+}
+
+TEST_F(AnimatorFollowTest, WithinTheMinimumDistanceTheSpeedFalls) {
+  Load(0.5f, false);
+  Animator().SetFloat("Speed", 1.0f);
+  Frames(3);
+  EXPECT_NEAR(Animator().GetFloat("Speed"), 0.0f, 1e-6f);
+}
+
+TEST_F(AnimatorFollowTest, AGoalStraightBehindTurnsAtFullRate) {
+  Load(-10.0f, false);
+  Frames(3);
+  const float direction = Animator().GetFloat("Direction");
+  EXPECT_TRUE(direction == 1.0f || direction == -1.0f) << direction;
+}
+
+TEST_F(AnimatorFollowTest, TheRelayHoldsTheFollowerExactlyWhileItsStateIsActive) {
+  Load(50.0f, true);
+  Frames(1);
+  auto relay = Hero().GetComponent<actions::LudomatAnimatorMoveProxy>();
+  EXPECT_EQ(relay->OnAnimatorMoveEvent.Count(), 1u);
+  MachineOf("Hero").Event("REST");
+  Frames(1);
+  EXPECT_EQ(relay->OnAnimatorMoveEvent.Count(), 0u);
+  const float resting = HeroZ();
+  Frames(4);
+  EXPECT_FLOAT_EQ(HeroZ(), resting);
+  MachineOf("Hero").Event("GO");
+  Frames(1);
+  EXPECT_EQ(relay->OnAnimatorMoveEvent.Count(), 1u);
 }
 
 }  // namespace
