@@ -156,7 +156,9 @@ class GameObject final : public Object {
 
   template <class T>
   static bool IsA(const Component& c) {
-    return dynamic_cast<const T*>(&c) != nullptr;
+    // Every component is a Component (and the optimiser warns of the null test then).
+    if constexpr (std::is_base_of_v<T, Component>) return true;
+    else return dynamic_cast<const T*>(&c) != nullptr;
   }
   template <class T>
   static Ref<T> Cast(const Ref<Component>& c) {
