@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -319,10 +320,10 @@ void PhysicsWorld::Impl::ResolveColliders() {
         cb->dynObject->setWorldTransform(cb->object->getWorldTransform());
         ApplyMaterial(*cb->dynObject, &c);
         if (trigger || rigid != nullptr || c.MovesItself())
-          dynamics.addCollisionObject(cb->dynObject, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+          joining.push_back({cb->dynObject, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter});
         else
-          dynamics.addCollisionObject(cb->dynObject, btBroadphaseProxy::StaticFilter,
-                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+          joining.push_back({cb->dynObject, btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter});
       }
     }
     if (!cb->dynDirty) continue;
@@ -345,6 +346,51 @@ void PhysicsWorld::Impl::ResolveColliders() {
       if (cb->dynObject->getBroadphaseHandle() != nullptr) dynamics.updateSingleAabb(cb->dynObject);
     }
   }
+  AddJoining();
+}
+
+// Bullet's broad phase inserts one leaf at a time down its tree, so that colliders at one
+// spot or in a row grow a path as long as their number. Many joining at once go in as
+// small trees of a few leaves each, joined under one root and rebuilt balanced
+// (O(n log n)); a few join one by one.
+void PhysicsWorld::Impl::AddJoining() {
+  if (joining.empty()) return;
+  btDbvt& set = dynBroadphase.m_sets[0];
+  const bool bulk = joining.size() >= 64 && joining.size() * 8 >= static_cast<std::size_t>(set.m_leaves);
+  constexpr int kPart = 8;
+  parts.clear();
+  if (bulk && set.m_root != nullptr) parts.push_back(set.m_root);
+  if (bulk) set.m_root = nullptr;
+  int inPart = 0;
+  for (const Joining& j : joining) {
+    dynamics.addCollisionObject(j.object, j.group, j.mask);
+    if (bulk && ++inPart == kPart) {
+      parts.push_back(set.m_root);
+      set.m_root = nullptr;
+      inPart = 0;
+    }
+  }
+  joining.clear();
+  if (!bulk) return;
+  if (set.m_root != nullptr) parts.push_back(set.m_root);
+  while (parts.size() > 1) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+      auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+      node->parent = nullptr;
+      node->childs[0] = parts[i];
+      node->childs[1] = parts[i + 1];
+      parts[i]->parent = node;
+      parts[i + 1]->parent = node;
+      Merge(parts[i]->volume, parts[i + 1]->volume, node->volume);
+      parts[out++] = node;
+    }
+    if (parts.size() % 2 != 0) parts[out++] = parts.back();
+    parts.resize(out);
+  }
+  set.m_root = parts.empty() ? nullptr : parts.front();
+  if (set.m_root != nullptr) set.m_root->parent = nullptr;
+  set.optimizeTopDown(4);
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& state) {
