@@ -163,6 +163,9 @@ PhysicsWorld::Impl::Impl() {
   // Bodies and colliders join the dynamics without pairwise work: its broad phase finds
   // overlapping pairs when the step computes them, not on every insertion.
   dynBroadphase.m_deferedcollide = true;
+  // Only awake objects have their bounds refreshed by the step (resting static colliders
+  // are refreshed when they move, see ResolveColliders).
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity per step
   InstallMaterialCombiners();
   dynamics.getSolverInfo().m_numIterations = 10;

@@ -110,9 +110,9 @@ struct PhysicsWorld::Impl {
     btCollisionObject* object;
     int group;
     int mask;
+    bool resting;  // a static solid
   };
   std::vector<Joining> joining;
-  std::vector<btDbvtNode*> parts;
 
   Impl();
   ~Impl();

@@ -147,7 +147,7 @@ TEST_F(ManyCollidersTest, CollidersThatMoveAreFoundWhereTheyAreNow) {
   EXPECT_LE(PhysicsWorld::Default().queryTreeDepth(), NearlyBalancedDepth(kCount + 400));
 }
 
-TEST_F(ManyCollidersTest, ABodyLandsOnARowThatJoinedTheDynamicsAllAtOnceAndFallsWhereItLeft) {
+TEST_F(ManyCollidersTest, ABodyLandsOnARowThatJoinedTheDynamicsAllAtOnceAndFollowsWhereItMovesAndLeaves) {
   auto row = Build({"in a row", false}, 300);
   auto ball = GameObject::Create("ball");
   ball->transform()->setPosition({300, 3, 0});  // above box 150
@@ -158,10 +158,18 @@ TEST_F(ManyCollidersTest, ABodyLandsOnARowThatJoinedTheDynamicsAllAtOnceAndFalls
   };
   steps(150);
   EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.05f) << "resting on box 150";
-  for (int i = 140; i <= 160; ++i) row[static_cast<std::size_t>(i)]->setEnabled(false);
+  // Static boxes that rested since they joined move down: the ball lands on them there.
+  for (int i = 145; i <= 155; ++i) {
+    auto t = row[static_cast<std::size_t>(i)]->transform();
+    t->setPosition(t->position() + Vector3(0, -3, 0));
+  }
   ball->GetComponent<engine::Rigidbody>()->WakeUp();  // it fell asleep at rest
+  steps(150);
+  EXPECT_NEAR(ball->transform()->position().y, -2.0f, 0.05f) << "resting on the moved box 150";
+  for (int i = 140; i <= 160; ++i) row[static_cast<std::size_t>(i)]->setEnabled(false);
+  ball->GetComponent<engine::Rigidbody>()->WakeUp();
   steps(50);
-  EXPECT_LT(ball->transform()->position().y, -1.0f) << "falling where the boxes left";
+  EXPECT_LT(ball->transform()->position().y, -4.0f) << "falling where the boxes left";
 }
 
 }  // namespace
