@@ -1,16 +1,20 @@
 // Loading large scenes: one object with N box colliders, and a parent chain N deep, read
-// by the scene-file loader. The baseline builds the same objects by hand through the
-// engine (create, add the colliders, set each parent) behind an indirect call. Counters
-// give the loader's time per object and its ratio to the baseline; both stay flat from
-// 1,000 to 20,000 objects when loading is linear.
+// by the scene-file loader (the colliders up to the first ray query, which builds them
+// into the physics world's query tree; the ray passes beside them). The baseline builds
+// the same objects by hand through the engine (create, add the colliders, set each
+// parent) behind an indirect call. Counters give the loader's time per object and its
+// ratio to the baseline; when loading is linear they stay flat from 1,000 to 20,000
+// objects but for the memory caches. Times are the thread's processor time, which a busy
+// machine does not inflate.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/player/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -20,7 +24,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Setup() {
   static const bool done = [] {
@@ -75,25 +83,27 @@ void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& objects) {
   objects.clear();
 }
 
-void Compare(benchmark::State& state, const std::string& text, Hand hand) {
+void Compare(benchmark::State& state, const std::string& text, Hand hand, bool query) {
   Setup();
   const int n = static_cast<int>(state.range(0));
   double loading = 0;
   double byHand = 0;
   std::vector<engine::Ref<engine::GameObject>> objects;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     objects = ludomat::SceneFile::LoadText(text, "bench.json", engine::SceneManager::GetActiveScene());
-    const auto t1 = Clock::now();
+    if (query) benchmark::DoNotOptimize(engine::Physics::Raycast({3, 5, 0}, {0, -1, 0}));
+    const double t1 = ThreadSeconds();
     state.PauseTiming();
     DestroyAll(objects);
-    const auto t2 = Clock::now();
+    const double t2 = ThreadSeconds();
     hand(n, objects);
-    const auto t3 = Clock::now();
+    if (query) benchmark::DoNotOptimize(engine::Physics::Raycast({3, 5, 0}, {0, -1, 0}));
+    const double t3 = ThreadSeconds();
     DestroyAll(objects);
     state.ResumeTiming();
-    loading += std::chrono::duration<double>(t1 - t0).count();
-    byHand += std::chrono::duration<double>(t3 - t2).count();
+    loading += t1 - t0;
+    byHand += t3 - t2;
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["us_per_object"] = loading / iterations / n * 1e6;
@@ -101,11 +111,13 @@ void Compare(benchmark::State& state, const std::string& text, Hand hand) {
 }
 
 void LoadColliders(benchmark::State& state) {
-  Compare(state, CollidersScene(static_cast<int>(state.range(0))), collidersByHand);
+  Compare(state, CollidersScene(static_cast<int>(state.range(0))), collidersByHand, true);
 }
-BENCHMARK(LoadColliders)->Arg(1000)->Arg(10000)->ArgName("colliders")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadColliders)->Arg(1000)->Arg(10000)->Arg(20000)->ArgName("colliders")->Unit(benchmark::kMillisecond);
 
-void LoadChain(benchmark::State& state) { Compare(state, ChainScene(static_cast<int>(state.range(0))), chainByHand); }
+void LoadChain(benchmark::State& state) {
+  Compare(state, ChainScene(static_cast<int>(state.range(0))), chainByHand, false);
+}
 BENCHMARK(LoadChain)->Arg(1000)->Arg(10000)->Arg(20000)->ArgName("depth")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The physics-engine side of a live collider: its object in a world, its shape placed
 // in the world, and what its pose was computed from. Engine-internal (physics folder).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 class btCollisionObject;
 class btCollisionShape;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -23,6 +25,9 @@ class Transform;
 namespace physics_detail {
 
 struct BodyState;
+
+// A collider not waiting to enter its world's query tree.
+inline constexpr std::size_t kNotPending = static_cast<std::size_t>(-1);
 
 // One level of the transform chain a pose was computed from.
 struct PoseLink {
@@ -48,6 +53,8 @@ struct ColliderBody {
   std::uint64_t order = 0;      // when it joined its world: the order of unsorted results
   std::size_t slot = 0;         // index in its world's list
   bool shapeDirty = true;
+  btDbvtNode* leaf = nullptr;              // its leaf in the world's query tree
+  std::size_t pendingSlot = kNotPending;   // index in the tree's waiting list
 
   // The dynamics side. `rigid` is the body the collider belongs to (its attached body,
   // trigger or not); a solid collider of a body is a child of the body's compound shape

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -136,6 +137,74 @@ btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b
 }
 btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return Combine(a->getUserIndex3(), b->getUserIndex3(), a->getRestitution(), b->getRestitution());
+}
+
+// Bullet's tree inserts one leaf at a time down from its root, so that leaves at one spot
+// or in a row grow a path as long as their number. Many leaves go instead into small trees
+// of eight, joined under one root and rebuilt balanced at the end (O(n log n)).
+class BulkInsert {
+ public:
+  BulkInsert(btDbvt& tree, bool bulk) : tree_(tree), bulk_(bulk) {
+    if (bulk_) Cut();
+  }
+  BulkInsert(const BulkInsert&) = delete;
+  BulkInsert& operator=(const BulkInsert&) = delete;
+  // A leaf went into the tree.
+  void Added() {
+    if (bulk_ && ++inPart_ == kPart) Cut();
+  }
+  void Finish() {
+    if (!bulk_) return;
+    Cut();
+    while (parts_.size() > 1) {
+      std::size_t out = 0;
+      for (std::size_t i = 0; i + 1 < parts_.size(); i += 2) {
+        auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        node->parent = nullptr;
+        node->childs[0] = parts_[i];
+        node->childs[1] = parts_[i + 1];
+        parts_[i]->parent = node;
+        parts_[i + 1]->parent = node;
+        Merge(parts_[i]->volume, parts_[i + 1]->volume, node->volume);
+        parts_[out++] = node;
+      }
+      if (parts_.size() % 2 != 0) parts_[out++] = parts_.back();
+      parts_.resize(out);
+    }
+    tree_.m_root = parts_.empty() ? nullptr : parts_.front();
+    if (tree_.m_root == nullptr) return;
+    tree_.m_root->parent = nullptr;
+    tree_.optimizeTopDown(4);
+  }
+
+ private:
+  static constexpr int kPart = 8;
+  // The tree so far becomes a part; insertion starts a new one.
+  void Cut() {
+    if (tree_.m_root != nullptr) parts_.push_back(tree_.m_root);
+    tree_.m_root = nullptr;
+    inPart_ = 0;
+  }
+  btDbvt& tree_;
+  bool bulk_;
+  int inPart_ = 0;
+  std::vector<btDbvtNode*> parts_;
+};
+
+// The broad phase's lists of proxies by stage.
+void ListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+  item->links[0] = nullptr;
+  item->links[1] = list;
+  if (list != nullptr) list->links[0] = item;
+  list = item;
+}
+
+void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+  if (item->links[0] != nullptr)
+    item->links[0]->links[1] = item->links[1];
+  else
+    list = item->links[1];
+  if (item->links[1] != nullptr) item->links[1]->links[0] = item->links[0];
 }
 
 }  // namespace
@@ -318,11 +387,17 @@ void PhysicsWorld::Impl::ResolveColliders() {
         cb->dynObject->setCollisionShape(cb->bulletShape);
         cb->dynObject->setWorldTransform(cb->object->getWorldTransform());
         ApplyMaterial(*cb->dynObject, &c);
-        if (trigger || rigid != nullptr || c.MovesItself())
-          dynamics.addCollisionObject(cb->dynObject, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        // A static solid rests until it moves: the step then neither refreshes its bounds
+        // nor, as Bullet does with every bounds refresh, puts it back among the moving
+        // objects of the broad phase, whose pairs are searched each step (thousands of
+        // static colliders at one spot would be paired with each other every step).
+        const bool resting = !(trigger || rigid != nullptr || c.MovesItself());
+        cb->dynObject->forceActivationState(resting ? ISLAND_SLEEPING : ACTIVE_TAG);
+        if (resting)
+          joining.push_back({cb->dynObject, btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, true});
         else
-          dynamics.addCollisionObject(cb->dynObject, btBroadphaseProxy::StaticFilter,
-                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+          joining.push_back({cb->dynObject, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter, false});
       }
     }
     if (!cb->dynDirty) continue;
@@ -342,9 +417,44 @@ void PhysicsWorld::Impl::ResolveColliders() {
     } else if (cb->dynObject != nullptr) {
       if (cb->dynObject->getCollisionShape() != cb->bulletShape) cb->dynObject->setCollisionShape(cb->bulletShape);
       cb->dynObject->setWorldTransform(cb->object->getWorldTransform());
-      if (cb->dynObject->getBroadphaseHandle() != nullptr) dynamics.updateSingleAabb(cb->dynObject);
+      if (cb->dynObject->getBroadphaseHandle() != nullptr) {
+        cb->dynObject->forceActivationState(ACTIVE_TAG);  // moved: its contacts are found again
+        dynamics.updateSingleAabb(cb->dynObject);
+      }
     }
   }
+  AddJoining();
+}
+
+// Colliders of their own that joined in this step enter the broad phase: resting ones
+// straight into its set of still objects (Bullet would move them there one by one two
+// steps later), the others among its moving objects.
+void PhysicsWorld::Impl::AddJoining() {
+  if (joining.empty()) return;
+  btDbvt& moving = dynBroadphase.m_sets[0];
+  btDbvt& still = dynBroadphase.m_sets[1];
+  const auto held = static_cast<std::size_t>(moving.m_leaves) + static_cast<std::size_t>(still.m_leaves);
+  const bool bulk = joining.size() >= 64 && joining.size() * 8 >= held;
+  BulkInsert intoMoving(moving, bulk);
+  BulkInsert intoStill(still, bulk);
+  for (const Joining& j : joining) {
+    dynamics.addCollisionObject(j.object, j.group, j.mask);
+    if (!j.resting) {
+      intoMoving.Added();
+      continue;
+    }
+    auto* proxy = static_cast<btDbvtProxy*>(j.object->getBroadphaseHandle());
+    const btDbvtVolume volume = proxy->leaf->volume;
+    moving.remove(proxy->leaf);
+    proxy->leaf = still.insert(volume, proxy);
+    ListRemove(proxy, dynBroadphase.m_stageRoots[proxy->stage]);
+    ListAppend(proxy, dynBroadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    intoStill.Added();
+  }
+  joining.clear();
+  intoMoving.Finish();
+  intoStill.Finish();
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyState& state) {

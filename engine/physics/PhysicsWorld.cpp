@@ -160,11 +160,12 @@ void ColliderBodyDeleter::operator()(ColliderBody* body) const noexcept {
 }  // namespace physics_detail
 
 PhysicsWorld::Impl::Impl() {
-  // Colliders join and move without pairwise work: the broad phase finds overlapping
-  // pairs when the world computes them, not on every insertion (thousands of colliders
-  // on one object would otherwise pair each new one with all the others at load).
-  broadphase.m_deferedcollide = true;
+  // Bodies and colliders join the dynamics without pairwise work: its broad phase finds
+  // overlapping pairs when the step computes them, not on every insertion.
   dynBroadphase.m_deferedcollide = true;
+  // Only awake objects have their bounds refreshed by the step (resting static colliders
+  // are refreshed when they move, see ResolveColliders).
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity per step
   InstallMaterialCombiners();
   dynamics.getSolverInfo().m_numIterations = 10;
@@ -202,7 +203,7 @@ void PhysicsWorld::Impl::Refresh(ColliderBody& body) {
     body.bulletShape = fresh;
   }
   Place(body);
-  if (body.object->getBroadphaseHandle() != nullptr) world.updateSingleAabb(body.object);
+  tree.Moved(body);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -210,10 +211,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
   // Colliders and bodies that outlive the world keep their objects but leave it.
   impl_->DetachAll();
-  for (ColliderBody* body : impl_->bodies) {
-    impl_->world.removeCollisionObject(body->object);
-    body->world = nullptr;
-  }
+  impl_->tree.Clear();
+  for (ColliderBody* body : impl_->bodies) body->world = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::Default() { return W().defaultWorld; }
@@ -258,10 +257,8 @@ void PhysicsWorld::ResetAll() {
   auto& s = W();
   s.local.clear();
   s.defaultWorld.impl_->DetachAll();
-  for (ColliderBody* body : s.defaultWorld.impl_->bodies) {
-    s.defaultWorld.impl_->world.removeCollisionObject(body->object);
-    body->world = nullptr;
-  }
+  s.defaultWorld.impl_->tree.Clear();
+  for (ColliderBody* body : s.defaultWorld.impl_->bodies) body->world = nullptr;
   s.defaultWorld.impl_->bodies.clear();
   s.defaultWorld.impl_->scratch.clear();
   s.stepHook = 0;  // the player dropped its hooks; installed again on next use
@@ -269,6 +266,8 @@ void PhysicsWorld::ResetAll() {
 }
 
 std::size_t PhysicsWorld::colliderCount() const noexcept { return impl_->bodies.size(); }
+
+int PhysicsWorld::queryTreeDepth() { return impl_->tree.Depth(); }
 
 void PhysicsWorld::SyncTransforms() {
   for (ColliderBody* body : impl_->bodies) impl_->Refresh(*body);
@@ -327,17 +326,9 @@ void PhysicsWorld::Add(Collider& collider) {
   body.order = impl_->nextOrder++;
   body.slot = impl_->bodies.size();
   impl_->bodies.push_back(&body);
+  // It enters the query tree at the next query, with every collider that joined since.
+  impl_->tree.Insert(body);
   impl_->Refresh(body);
-  impl_->world.addCollisionObject(body.object);
-  // Colliders in the same place (many on one object) all descend the same side of the
-  // broad phase's tree, which grows a path as long as their number. Rebuilding it
-  // balanced once the colliders added since the last rebuild outnumber four times the
-  // square root of the count keeps a load near n·√n in the worst case instead of n².
-  const std::size_t added = ++impl_->addedSinceRebuild;
-  if (impl_->bodies.size() > 256 && added * added > 16 * impl_->bodies.size()) {
-    impl_->broadphase.m_sets[0].optimizeTopDown(4);
-    impl_->addedSinceRebuild = 0;
-  }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -345,7 +336,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   if (body == nullptr || body->world == nullptr) return;
   Impl& impl = *body->world->impl_;
   impl.DetachFromDynamics(*body, true);
-  impl.world.removeCollisionObject(body->object);
+  impl.tree.Remove(*body);
   auto& list = impl.bodies;
   list[body->slot] = list.back();
   list[body->slot]->slot = body->slot;
@@ -368,7 +359,7 @@ void PhysicsWorld::VisitCast(const Vector3& origin, const Vector3& direction, fl
   float reach = maxDistance;
   if (!std::isfinite(reach)) {
     btVector3 lo, hi;
-    impl_->broadphase.getBroadphaseAabb(lo, hi);
+    if (!impl_->tree.Bounds(lo, hi)) return;
     const btVector3 o = ToBt(origin);
     const btVector3 far((std::max)(std::fabs(lo.x() - o.x()), std::fabs(hi.x() - o.x())),
                         (std::max)(std::fabs(lo.y() - o.y()), std::fabs(hi.y() - o.y())),
@@ -376,7 +367,7 @@ void PhysicsWorld::VisitCast(const Vector3& origin, const Vector3& direction, fl
     reach = far.length() + radius + 1.0f;
   }
 
-  struct Callback final : btBroadphaseRayCallback {
+  struct Callback final : btDbvt::ICollide {
     Callback(const Vector3& o, const Vector3& d, float r, float max, const QueryFilter& f, Visit& v)
         : origin(o), direction(d), radius(r), maxDistance(max), filter(f), visit(v) {}
     const Vector3& origin;
@@ -385,26 +376,22 @@ void PhysicsWorld::VisitCast(const Vector3& origin, const Vector3& direction, fl
     float maxDistance;
     const QueryFilter& filter;
     Visit& visit;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      auto* body = static_cast<ColliderBody*>(object->getUserPointer());
-      if (body == nullptr || !Passes(*body->collider, filter)) return true;
+    void Process(const btDbvtNode* leaf) override {
+      auto* body = static_cast<ColliderBody*>(leaf->data);
+      if (!Passes(*body->collider, filter)) return;
       physics_detail::CastResult r;
       if (physics_detail::Cast(body->shape, origin, direction, radius, maxDistance, r)) visit(*body, r);
-      return true;
     }
   } callback(origin, direction, radius, maxDistance, filter, visit);
 
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * reach);
   const btVector3 d = ToBt(direction);
-  for (int i = 0; i < 3; ++i) callback.m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
-  callback.m_signs[0] = callback.m_rayDirectionInverse[0] < 0.0f;
-  callback.m_signs[1] = callback.m_rayDirectionInverse[1] < 0.0f;
-  callback.m_signs[2] = callback.m_rayDirectionInverse[2] < 0.0f;
-  callback.m_lambda_max = d.dot(to - from);
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+  unsigned signs[3] = {inverse[0] < 0.0f, inverse[1] < 0.0f, inverse[2] < 0.0f};
   const btVector3 grow(radius, radius, radius);
-  impl_->broadphase.rayTest(from, to, callback, -grow, grow);
+  impl_->tree.RayTest(from, to, inverse, signs, d.dot(to - from), -grow, grow, callback);
 }
 
 namespace {
@@ -461,23 +448,20 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const Quer
   out.clear();
   if (Physics::autoSyncTransforms()) SyncAll();
   if (!(radius >= 0.0f)) return;
-  struct Callback final : btBroadphaseAabbCallback {
+  struct Callback final : btDbvt::ICollide {
     Callback(const Vector3& c, float r, const QueryFilter& f) : center(c), radius(r), filter(f) {}
     const Vector3& center;
     float radius;
     const QueryFilter& filter;
     std::vector<const ColliderBody*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      auto* body = static_cast<const ColliderBody*>(object->getUserPointer());
-      if (body != nullptr && Passes(*body->collider, filter) &&
-          physics_detail::OverlapsSphere(body->shape, center, radius))
+    void Process(const btDbvtNode* leaf) override {
+      auto* body = static_cast<const ColliderBody*>(leaf->data);
+      if (Passes(*body->collider, filter) && physics_detail::OverlapsSphere(body->shape, center, radius))
         found.push_back(body);
-      return true;
     }
   } callback(center, radius, filter);
   const btVector3 grow(radius, radius, radius);
-  impl_->broadphase.aabbTest(ToBt(center) - grow, ToBt(center) + grow, callback);
+  impl_->tree.AabbTest(ToBt(center) - grow, ToBt(center) + grow, callback);
   std::sort(callback.found.begin(), callback.found.end(),
             [](const ColliderBody* a, const ColliderBody* b) { return a->order < b->order; });
   out.reserve(callback.found.size());

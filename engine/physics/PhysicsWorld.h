@@ -51,6 +51,9 @@ class PhysicsWorld {
   static void ResetAll();
 
   std::size_t colliderCount() const noexcept;
+  // The depth of the tree of collider bounds the queries walk, brought up to date (tests:
+  // it stays near log2 of the collider count however the colliders lie).
+  int queryTreeDepth();
   // Brings every collider's pose and shape up to date.
   void SyncTransforms();
   // One fixed step of `deltaTime` seconds: poses synchronised, bodies moved, transforms

@@ -1,6 +1,6 @@
 #pragma once
-// The inside of engine::PhysicsWorld: the collision world the queries walk (exact hits on
-// the primitive shapes, see ShapeQueries), and the Bullet dynamics world that moves the
+// The inside of engine::PhysicsWorld: the tree of collider bounds the queries walk (exact
+// hits on the primitive shapes, see ShapeQueries), and the Bullet dynamics world that moves the
 // bodies, with what the contact diff keeps between steps. Engine-internal (physics folder;
 // includes Bullet).
 
@@ -14,6 +14,7 @@
 
 #include "engine/physics/BodyState.h"
 #include "engine/physics/ColliderBody.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Ref.h"
@@ -84,15 +85,11 @@ void InstallMaterialCombiners();
 
 struct PhysicsWorld::Impl {
   // ---- queries ----
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  physics_detail::ColliderTree tree;
   std::vector<physics_detail::ColliderBody*> bodies;
   std::uint64_t nextOrder = 1;
   std::uint64_t nextBodyOrder = 1;
   std::vector<RaycastHit> scratch;
-  std::size_t addedSinceRebuild = 0;
 
   // ---- dynamics ----
   btDefaultCollisionConfiguration dynConfiguration;
@@ -108,6 +105,14 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactSet current;
   physics_detail::ContactSet previous;
   bool membershipDirty = true;
+  // Colliders of their own that join the dynamics in this step, added together.
+  struct Joining {
+    btCollisionObject* object;
+    int group;
+    int mask;
+    bool resting;  // a static solid
+  };
+  std::vector<Joining> joining;
 
   Impl();
   ~Impl();
@@ -125,6 +130,7 @@ struct PhysicsWorld::Impl {
   void AddBody(physics_detail::BodyState& state);
   void RemoveBody(physics_detail::BodyState& state);
   void ResolveColliders();
+  void AddJoining();
   void RebuildBody(physics_detail::BodyState& state);
   void PrepareBody(physics_detail::BodyState& state, float dt);
   void CollectContacts();
