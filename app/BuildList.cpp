@@ -49,6 +49,9 @@ bool ReadBuildList(const std::string& path, BuildList& out, std::string& error) 
   } catch (const nlohmann::json::parse_error& e) {
     error = path + ": " + e.what();
     return false;
+  } catch (const nlohmann::json::out_of_range&) {
+    error = path + ": a number is out of range";
+    return false;
   }
   if (!root.is_object() || root.value("$type", nlohmann::json()) != "BuildList" || !root.contains("scenes") ||
       !root["scenes"].is_array() || root.size() != 2) {

@@ -282,6 +282,10 @@ std::optional<InputFile> InputFile::Parse(std::string_view text, const std::stri
   } catch (const Json::parse_error& e) {
     error = fileName + ":" + std::to_string(LineOfOffset(text, e.byte == 0 ? 0 : e.byte - 1)) + ": not valid JSON";
     return std::nullopt;
+  } catch (const Json::out_of_range&) {
+    // A number too large for a double (the parser gives no position for it).
+    error = fileName + ": not valid JSON: a number is out of range";
+    return std::nullopt;
   }
   const std::vector<int> lines = EntryLines(text);
   auto fail = [&](int line, const std::string& what) {

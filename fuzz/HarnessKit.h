@@ -1,12 +1,19 @@
 #pragma once
-// What the asset harnesses share: the kit with its host installed and the engine log
-// recorded rather than printed (the readers' errors are expected here), and the clean-up
-// after each input, which keeps the event registry and the log from growing.
+// What the harnesses share: the kit with its host installed and the engine log recorded
+// rather than printed (the readers' errors are expected here), and the clean-up after each
+// input. The clean-up puts the global state back as it was before the input (the events
+// an input registered, the objects it made, the recorded log), so that no input leaves
+// anything behind for the next one: libFuzzer then sees as many frees as allocations and
+// has no reason to scan the heap for leaks after each input.
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "core/FsmEvent.h"
 #include "engine/player/Debug.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectRegistry.h"
 #include "hosting/LudomatFSM.h"
 
 namespace fuzzing {
@@ -16,13 +23,48 @@ inline const std::shared_ptr<engine::RecordingLogSink>& HarnessLog() {
   return sink;
 }
 
+// The events registered before the first input (the built-in and global events).
+inline std::size_t& BaseEventCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+// Marks the registry as it stands as the state every input starts from.
+inline void MarkBaseEvents() { BaseEventCount() = ludomat::FsmEvent::EventList().size(); }
+
+// Drops the events registered since MarkBaseEvents; the registry only appends, so they
+// are the ones past the mark.
+inline void ForgetNewEvents() {
+  auto& list = ludomat::FsmEvent::EventList();
+  if (list.size() > BaseEventCount()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(BaseEventCount()), list.end());
+}
+
+// Destroys every live engine object after the first `keep` (in creation order: the ones
+// an input made) and frees their memory.
+inline void DestroyObjectsAfter(std::size_t keep) {
+  std::vector<engine::Ref<engine::Object>> made;
+  std::size_t seen = 0;
+  engine::ObjectRegistry::ForEach([&](engine::Object& object) {
+    if (seen++ >= keep) made.emplace_back(std::static_pointer_cast<engine::Object>(object.shared_from_this()));
+    return true;
+  });
+  for (const auto& object : made)
+    if (!object->isDestroyed()) engine::Object::DestroyImmediate(object);
+  made.clear();
+  engine::ObjectRegistry::ReleaseGraveyard();
+}
+
 inline void InstallHarnessKit() {
   ludomat::InstallKitModulesWithHost();
   HarnessLog();
+  MarkBaseEvents();
 }
 
+// After each input: the memory of the objects it destroyed (a failed load destroys what
+// it staged), the events it registered and the log it wrote go.
 inline void EndInput() {
-  if (ludomat::FsmEvent::EventList().size() > 4096) ludomat::FsmEvent::ResetRegistry();
+  engine::ObjectRegistry::ReleaseGraveyard();
+  ForgetNewEvents();
   HarnessLog()->Clear();
 }
 

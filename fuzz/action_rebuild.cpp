@@ -43,6 +43,7 @@
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "fuzz/HarnessKit.h"
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
 #include "hosting/ActionRebuild.h"
@@ -175,6 +176,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (reg.FindByCppType(typeid(ludomat::Fsm)) == nullptr) ludomat::RegisterMachineTypes(reg);
   fuzzing::RegisterFuzzTypes(reg);
   ludomat::InstallActionRebuild();
+  fuzzing::MarkBaseEvents();
   return 0;
 }
 
@@ -224,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (action == nullptr) std::abort();
     fsm->States.clear();
   }
-  if (ludomat::FsmEvent::EventList().size() > 4096) ludomat::FsmEvent::ResetRegistry();
+  fuzzing::ForgetNewEvents();
   Log()->Clear();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRegistry.h"
 
 namespace {
 
@@ -74,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   engine::Object::DestroyImmediate(go);
+  engine::ObjectRegistry::ReleaseGraveyard();
   return 0;
 }

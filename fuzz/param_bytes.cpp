@@ -27,6 +27,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/runtime/Text.h"
+#include "fuzz/HarnessKit.h"
 #include "hosting/FsmByteConvert.h"
 #include "hosting/KitModule.h"
 
@@ -145,6 +146,7 @@ void Decode(std::uint8_t op, Span b, std::int32_t p, std::int32_t n) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ludomat::InstallKitModules();
+  fuzzing::MarkBaseEvents();
   return 0;
 }
 
@@ -159,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::rt::ArgumentOutOfRangeException&) {
     // The checked read refused a position or size outside the bytes.
   }
-  // Names read as events stay registered; keep the registry small over long runs.
-  if (ludomat::FsmEvent::EventList().size() > 256) ludomat::FsmEvent::ResetRegistry();
+  // Names read as events are registered: forget them before the next input.
+  fuzzing::ForgetNewEvents();
   return 0;
 }

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     if (root->transformPtr()->parentPtr() != nullptr || root->activeInHierarchy()) std::abort();
     engine::Object::DestroyImmediate(root.as<engine::Object>());
-    engine::ObjectRegistry::ReleaseGraveyard();
   }
   fuzzing::EndInput();
   return 0;

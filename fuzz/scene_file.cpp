@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/HarnessKit.h"
 #include "hosting/LudomatFSM.h"
 #include "hosting/SceneFile.h"
 #include "hosting/SceneJson.h"
@@ -39,6 +40,7 @@ void Clear(engine::Scene scene) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ludomat::InstallKitModulesWithHost();
   engine::Engine::Reset();
+  fuzzing::MarkBaseEvents();
   return 0;
 }
 
@@ -66,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Clear(scene);
   engine::ObjectRegistry::ReleaseGraveyard();
-  if (ludomat::FsmEvent::EventList().size() > 4096) ludomat::FsmEvent::ResetRegistry();
+  fuzzing::ForgetNewEvents();
   return 0;
 }

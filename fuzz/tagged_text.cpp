@@ -2,7 +2,7 @@
 // values in collections, XML and save data): any text, read as tagged text and as each
 // variable kind. Reading gives a value, no value, or one of the documented failures (a
 // number that does not read or is out of range, bad base64); nothing else escapes. A value
-// read back from its own tagged text gives the same text again.
+// read back from its own tagged text gives the same text again (from the second round on).
 //
 // Input: one byte choosing the kind to read as (its value minus 1, so 0 reads tagged
 // text), then the text.
@@ -14,8 +14,9 @@
 #include <string>
 
 #include "core/VariableType.h"
-#include "engine/player/Engine.h"
 #include "engine/runtime/Exceptions.h"
+#include "engine/scene/ObjectRegistry.h"
+#include "fuzz/HarnessKit.h"
 #include "hosting/KitModule.h"
 #include "hosting/LudomatUtils.h"
 
@@ -27,19 +28,32 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Encoding a value and reading it back is stable: the second text equals the first.
+// Encoding a value and reading it back is stable. Numbers are written with 7 significant
+// digits, which do not name every float: at a decade boundary a value can read back as
+// its neighbour once ("1E+28" is read as the float written 9.999999E+27), so the texts
+// are compared from the second round on.
 void CheckStable(const engine::rt::Box& value) {
   if (value.IsNone()) return;
-  const std::string first = LudomatUtils::ParseValueToString(value);
-  const engine::rt::Box again = LudomatUtils::ParseValueFromString(first);
-  if (again.IsNone()) return;  // a game object no longer found, an unsupported value
-  Check(LudomatUtils::ParseValueToString(again) == first);
+  const engine::rt::Box once = LudomatUtils::ParseValueFromString(LudomatUtils::ParseValueToString(value));
+  if (once.IsNone()) return;  // a game object no longer found, an unsupported value
+  const std::string second = LudomatUtils::ParseValueToString(once);
+  const engine::rt::Box again = LudomatUtils::ParseValueFromString(second);
+  if (again.IsNone()) return;
+  Check(LudomatUtils::ParseValueToString(again) == second);
+}
+
+// The engine objects that exist before the first input.
+std::size_t& BaseObjectCount() {
+  static std::size_t count = 0;
+  return count;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ludomat::InstallKitModules();
+  fuzzing::MarkBaseEvents();
+  BaseObjectCount() = engine::ObjectRegistry::Count();
   return 0;
 }
 
@@ -55,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::rt::FormatException&) {
   } catch (const engine::rt::OverflowException&) {
   }
-  // Decoded textures are engine objects: drop them so long runs stay small.
-  engine::Engine::Reset();
+  // Decoded textures are engine objects: drop them, and any event a name registered.
+  fuzzing::DestroyObjectsAfter(BaseObjectCount());
+  fuzzing::ForgetNewEvents();
   return 0;
 }

@@ -83,6 +83,9 @@ bool ParseInto(std::string_view bytes, PlayerPrefs::Store& out, std::string* err
     root = Json::parse(bytes.begin(), bytes.end());
   } catch (const Json::parse_error& e) {
     return Fail(error, e.what());
+  } catch (const Json::out_of_range&) {
+    // A number too large for a double: the parser's message would quote all its digits.
+    return Fail(error, "a number is out of range");
   }
   if (!root.is_object()) return Fail(error, "not a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it) {

@@ -74,7 +74,7 @@ Color Sample(const Texture2D& tex, float u, float v) {
 class Target {
  public:
   Target(const Camera& camera, int width, int height, std::vector<Color>& pixels)
-      : w_(width), h_(height), px_(pixels), depth_(pixels.size(), std::numeric_limits<float>::infinity()) {
+      : w_(width), px_(pixels), depth_(pixels.size(), std::numeric_limits<float>::infinity()) {
     const Rect r = camera.rect();
     vx_ = r.x * static_cast<float>(width);
     vw_ = r.width * static_cast<float>(width);
@@ -193,7 +193,7 @@ class Target {
     }
   }
 
-  int w_, h_;
+  int w_;
   std::vector<Color>& px_;
   std::vector<float> depth_;
   float vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;

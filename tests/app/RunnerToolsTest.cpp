@@ -249,6 +249,7 @@ TEST_F(RunnerToolsTest, BadSendWatchAndInputAreErrorsThatSayWhatIsWrong) {
       {"{\"input\": [{\"frame\": 0, \"mouseDown\": 0}]}", ":1: \"frame\" needs a whole number from 1"},
       {"{\"input\": [{\"frame\": 1, \"mouseDown\": 0, \"keyDown\": \"a\"}]}", ":1: the entry has two commands"},
       {"{\"inputs\": []}", ":1: an input script is an object"},
+      {"{\"input\": [{\"frame\": 1e400, \"keyDown\": \"a\"}]}", ": not valid JSON: a number is out of range"},
       {"{\"input\": [\n  {\"frame\": 2, \"mouse\": [1, 2]},\n  3,\n  {\"frame\": 2}\n]}", ":3: an entry is an object"},
       {"{\"input\": [\n{\"frame\": 2, \"location\": [91, 0]}]}", ":2: \"location\" needs a latitude from -90 to 90"},
       {"{\"input\": [\n{\"frame\": 2, \"orientation\": \"Sideways\"}]}", ":2: \"orientation\" needs one of Unknown, Portrait"},

@@ -136,7 +136,8 @@ TEST_F(PlayerPrefsTest, TheReaderRefusesAnythingButACompleteStore) {
            entries + R"({"key": "a"}]})", entries + R"({"key": "a", "int": 1.5}]})",
            entries + R"({"key": "a", "int": 4294967296}]})", entries + R"({"key": "a", "float": 1e39}]})",
            entries + R"({"key": "a", "string": 3}]})", entries + R"({"key": "a", "int": 1}, {"key": "a", "int": 2}]})",
-           entries + R"({"key": "a", "int": 1, "float": 2}]})", std::string(100, '[')}) {
+           entries + R"({"key": "a", "int": 1, "float": 2}]})", entries + R"({"key": "a", "float": 1e400}]})",
+           std::string(100, '[')}) {
     SCOPED_TRACE(bad);
     std::string error;
     EXPECT_FALSE(PlayerPrefs::Parse(bad, store, &error));
