@@ -73,6 +73,8 @@ void BM_MachineFrame(benchmark::State& state) {
   for (int i = 0; i < machineCount; ++i) {
     auto fsm = bench::NewFsm("M" + std::to_string(i));
     auto running = bench::AddState(*fsm, "Running", 0);
+    // The loader knows each state's action count, as here.
+    running->Actions.reserve(kActions);
     for (int a = 0; a < kActions; ++a) running->Actions.push_back(std::make_shared<Count>());
     hosts.push_back(bench::Run(fsm, "O" + std::to_string(i)));
     machines.push_back(fsm);
@@ -101,6 +103,6 @@ void BM_MachineFrame(benchmark::State& state) {
   machines.clear();
   bench::CleanWorld();
 }
-BENCHMARK(BM_MachineFrame)->ArgName("machines")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineFrame)->ArgName("machines")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

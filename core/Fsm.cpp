@@ -370,6 +370,8 @@ void Fsm::FixedUpdate() {
   FsmState* state = GetActiveState();
   if (state == nullptr || !ActiveStateEntered) return;
   state->Fsm = this;
+  // No action with the hook, nothing finished, nothing pending: the pass does nothing.
+  if (!state->FramePassHasWork(FsmStateAction::kFixedUpdateHook) && !SwitchToState && !loopCountsRaised_) return;
   state->OnFixedUpdate();
   UpdateStateChanges();
 }
@@ -379,6 +381,7 @@ void Fsm::LateUpdate() {
   FsmState* state = GetActiveState();
   if (state == nullptr || !ActiveStateEntered) return;
   state->Fsm = this;
+  if (!state->FramePassHasWork(FsmStateAction::kLateUpdateHook) && !SwitchToState && !loopCountsRaised_) return;
   state->OnLateUpdate();
   UpdateStateChanges();
 }
@@ -519,7 +522,7 @@ void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
   }
 }
 
-void Fsm::UpdateStateChanges() {
+void Fsm::ApplyStateChanges() {
   if (SwitchToState && Finished) SwitchToState.reset();
   if (SwitchToState) RunSwitchPass(nullptr);
   else if (switchDepth_ == 0) ResetLoopCounts();

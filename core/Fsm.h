@@ -261,7 +261,10 @@ class Fsm : public engine::rt::Object {
   void SwitchState(const std::shared_ptr<FsmState>& toState);
   // Applies pending switches, then clears every state's loop count (once the outermost
   // pass of this machine ends). A stopped machine drops its pending switch.
-  void UpdateStateChanges();
+  void UpdateStateChanges() {
+    // Nothing to apply and no loop count to clear: the common frame.
+    if (SwitchToState || loopCountsRaised_) ApplyStateChanges();
+  }
   void EnterState(const std::shared_ptr<FsmState>& toState);
   void ExitState(const std::shared_ptr<FsmState>& state);
 
@@ -505,6 +508,7 @@ class Fsm : public engine::rt::Object {
   mutable FsmHost* ownerHostCache_ = nullptr;
   bool sceneLoadedSubscribed_ = false;
   static std::uint32_t NextLinkStamp() noexcept;
+  void ApplyStateChanges();
 
   // Switch passes (and stops) of this machine that are running.
   int switchDepth_ = 0;

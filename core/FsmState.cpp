@@ -85,16 +85,14 @@ void FsmState::InitAction(FsmStateAction& action) {
   action.linkStamp_ = Fsm != nullptr ? Fsm->LinkStamp() : 0;
 }
 
-std::uint32_t FsmState::ActiveHooks() noexcept {
-  if (!activeHooksValid_ || activeHooksOf_ != ActiveActions.data() || activeHooksCount_ != ActiveActions.size()) {
-    std::uint32_t hooks = 0;
-    for (const auto& action : ActiveActions)
-      if (action) hooks |= action->OverriddenHooks();
-    activeHooks_ = hooks;
-    activeHooksValid_ = true;
-    activeHooksOf_ = ActiveActions.data();
-    activeHooksCount_ = ActiveActions.size();
-  }
+std::uint32_t FsmState::CountActiveHooks() noexcept {
+  std::uint32_t hooks = 0;
+  for (const auto& action : ActiveActions)
+    if (action) hooks |= action->OverriddenHooks();
+  activeHooks_ = hooks;
+  activeHooksValid_ = true;
+  activeHooksOf_ = ActiveActions.data();
+  activeHooksCount_ = ActiveActions.size();
   return activeHooks_;
 }
 
@@ -107,8 +105,13 @@ bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
   const std::uint32_t visit = visit_;
   for (std::size_t i = 0; i < ActiveActions.size(); ++i) {
     FsmStateAction* action = ActiveActions[i].get();
+    // The next action's object is likely not in cache yet: ask for it while this one runs.
+    if (i + 1 < ActiveActions.size()) __builtin_prefetch(ActiveActions[i + 1].get());
     if (hookBit != 0 && (action->OverriddenHooks() & hookBit) == 0) continue;
-    LinkAction(*action);
+    // LinkAction, inline: the links rarely change between hooks.
+    const std::uint32_t stamp = Fsm != nullptr ? Fsm->LinkStamp() : 0;
+    if (stamp == 0 || action->linkStamp_ != stamp || action->State != this) [[unlikely]]
+      InitAction(*action);
     hook(*action);
     if (!VisitIsCurrent(visit)) return false;
   }
@@ -122,7 +125,8 @@ void FsmState::RunFramePass(std::uint32_t hookBit, Hook hook) {
     if (!FinishedActions.empty() || ActiveActions.empty()) CheckAllActionsFinished();
     return;
   }
-  if (RunActiveActions(hookBit, hook)) CheckAllActionsFinished();
+  // The finished check does nothing while no action finished and some are left.
+  if (RunActiveActions(hookBit, hook) && (!FinishedActions.empty() || ActiveActions.empty())) CheckAllActionsFinished();
 }
 
 void FsmState::OnUpdate() {

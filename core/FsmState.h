@@ -186,6 +186,18 @@ class FsmState : public engine::rt::Object {
   static std::string GetFullStateName(const FsmState* state);
   void ResetLoopCount() noexcept { LoopCount = 0; }
 
+  // The hooks the active actions have, kept for the list as it was last counted.
+  std::uint32_t ActiveHooks() noexcept {
+    if (activeHooksValid_ && activeHooksOf_ == ActiveActions.data() && activeHooksCount_ == ActiveActions.size())
+      return activeHooks_;
+    return CountActiveHooks();
+  }
+  // A frame pass of that hook would do something: an action has the hook, or the
+  // finished check has actions to remove or none left.
+  bool FramePassHasWork(std::uint32_t hookBit) noexcept {
+    return (ActiveHooks() & hookBit) != 0 || !FinishedActions.empty() || ActiveActions.empty();
+  }
+
   // Init with this state when the action's links changed since its last Init (its state,
   // the machine, the machine's owner); InitAction always.
   void LinkAction(FsmStateAction& action);
@@ -201,8 +213,7 @@ class FsmState : public engine::rt::Object {
   // check when there is something to check.
   template <class Hook>
   void RunFramePass(std::uint32_t hookBit, Hook hook);
-  // The hooks the active actions have, kept for the list as it was last counted.
-  std::uint32_t ActiveHooks() noexcept;
+  std::uint32_t CountActiveHooks() noexcept;
   template <class Hook>
   bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;

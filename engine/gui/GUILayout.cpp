@@ -49,6 +49,13 @@ struct LayoutState {
     std::size_t begin = 0;
   };
   std::vector<Section> sections;
+  // Where the next replayed behaviour's section is looked for first: replays call the
+  // behaviours in the order the layout event recorded them.
+  std::size_t nextSection = 0;
+  // In a layout event, the behaviour whose section opens with its first layout call (one
+  // that makes none records nothing).
+  const void* pendingOwner = nullptr;
+  bool sectionPending = false;
   std::size_t cursor = 0;
   bool recording = false;
   bool valid = false;
@@ -95,8 +102,22 @@ void ApplyWidthOptions(Node& n) {
     if (o.type() == GUILayoutOption::Type::StretchHeight) n.stretchH = o.value() != 0.0f;
 }
 
+// Opens the section of the behaviour whose GUI is being recorded, at its first node.
+void OpenPendingSection(LayoutState& s) {
+  if (!s.sectionPending) return;
+  s.sectionPending = false;
+  Node root;
+  root.kind = Kind::Group;
+  root.vertical = true;
+  s.nodes.push_back(std::move(root));
+  const int index = static_cast<int>(s.nodes.size()) - 1;
+  s.sections.push_back({s.pendingOwner, index, s.sequence.size()});
+  s.stack.assign(1, index);
+}
+
 int Add(Node node) {
   auto& s = L();
+  OpenPendingSection(s);
   const int index = static_cast<int>(s.nodes.size());
   s.nodes.push_back(std::move(node));
   s.sequence.push_back(index);
@@ -503,6 +524,7 @@ void GUILayoutUtility::BeginLayoutEvent() {
   s.sequence.clear();
   s.areas.clear();
   s.sections.clear();
+  s.sectionPending = false;
   s.stack.clear();
   Node root;
   root.kind = Kind::Group;
@@ -532,6 +554,7 @@ void GUILayoutUtility::EndLayoutEvent(float screenWidth, float screenHeight) {
 void GUILayoutUtility::BeginReplayEvent() {
   auto& s = L();
   s.cursor = 0;
+  s.nextSection = 0;
   s.stack.clear();
   s.stack.push_back(0);
   s.reportedMismatch = false;
@@ -542,25 +565,24 @@ void GUILayoutUtility::EndReplayEvent() { L().stack.clear(); }
 void GUILayoutUtility::BeginBehaviour(const void* owner) {
   auto& s = L();
   if (InLayoutEvent() && s.recording) {
-    Node root;
-    root.kind = Kind::Group;
-    root.vertical = true;
-    s.nodes.push_back(std::move(root));
-    const int index = static_cast<int>(s.nodes.size()) - 1;
-    s.sections.push_back({owner, index, s.sequence.size()});
-    s.stack.assign(1, index);
+    // Until its first call the screen's root stands in (vertical, as the section's root).
+    s.pendingOwner = owner;
+    s.sectionPending = true;
+    s.stack.assign(1, 0);
     return;
   }
   s.stack.assign(1, 0);
   // A behaviour without a layout section (its Layout call was skipped) mismatches at its
   // first layout call.
   s.cursor = s.sequence.size();
-  for (const auto& section : s.sections)
-    if (section.owner == owner) {
-      s.cursor = section.begin;
-      s.stack.assign(1, section.root);
-      break;
-    }
+  const auto use = [&](std::size_t i) {
+    s.cursor = s.sections[i].begin;
+    s.stack.assign(1, s.sections[i].root);
+    s.nextSection = i + 1;
+  };
+  if (s.nextSection < s.sections.size() && s.sections[s.nextSection].owner == owner) return use(s.nextSection);
+  for (std::size_t i = 0; i < s.sections.size(); ++i)
+    if (s.sections[i].owner == owner) return use(i);
 }
 
 void GUILayoutUtility::EndBehaviour(bool exited) {
@@ -568,6 +590,7 @@ void GUILayoutUtility::EndBehaviour(bool exited) {
   // ExitGUI leaves groups open on purpose: the rest of that behaviour's GUI is skipped.
   if (!exited && InLayoutEvent() && s.recording && s.stack.size() != 1)
     Debug::LogError("GUILayout: a Begin call has no matching End call (Layout event)");
+  s.sectionPending = false;
   s.stack.assign(1, 0);
 }
 
