@@ -52,7 +52,6 @@ bool OutsideSend::Send(std::FILE* out) const {
     if (!host.exists()) continue;
     auto* component = static_cast<LudomatFSM*>(host.ptr());
     std::fprintf(out, "[Send] frame %d: %s: %s\n", frame, MachineKey(*component->FsmPtr()).c_str(), event.c_str());
-    std::fflush(out);
     component->SendEvent(std::string_view(event));
   }
   return !targets.empty();

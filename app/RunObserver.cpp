@@ -49,7 +49,6 @@ RunObserver::Machine& RunObserver::Track(Fsm& fsm) {
 
 void RunObserver::TraceLine(Fsm& fsm, const std::string& text) {
   std::fprintf(out_, "[Trace] frame %d: %s: %s\n", frame_, MachineKey(fsm).c_str(), text.c_str());
-  std::fflush(out_);
 }
 
 void RunObserver::Enabled(Fsm& fsm) {
@@ -82,7 +81,6 @@ void RunObserver::TransitionTaken(Fsm& fsm, const FsmTransition& transition) {
     std::fprintf(out_, "[Fsm] frame %d: %s: %s: %s%s -> %s\n", frame_, MachineKey(fsm).c_str(),
                  StateName(fsm.GetActiveState()).c_str(), texts::kLogTransitionLeadIn, machine.pendingEvent.c_str(),
                  transition.ToState.c_str());
-    std::fflush(out_);
   }
 }
 
@@ -110,7 +108,6 @@ void RunObserver::EntryAdded(FsmLogEntry& entry) {
   if (entry.LogType == FsmLogType::Event) text += std::string(" (") + texts::kSentBy + SenderText(entry) + ")";
   std::fprintf(out_, "[Fsm] frame %d: %s: %s: %s\n", frame_, fsm != nullptr ? MachineKey(*fsm).c_str() : "",
                StateName(entry.State.get()).c_str(), text.c_str());
-  std::fflush(out_);
 }
 
 }  // namespace ludomat::app

@@ -33,7 +33,6 @@ void VariableWatch::Print(int frame) {
   }
   if (const FsmVariableSet* globals = FsmVariableSet::GetGlobalVariables())
     PrintSet(frame, nullptr, texts::kGlobalsOwner, *globals);
-  std::fflush(out_);
 }
 
 void VariableWatch::PrintSet(int frame, const void* owner, const std::string& label, const FsmVariableSet& set) {

@@ -107,6 +107,17 @@ constexpr const char* kUsage =
     "taken or the input file is unreadable or invalid (with --frames 0: or any error was\n"
     "logged while it loaded), 2 bad arguments.\n";
 
+// Standard output is buffered and flushed once per frame; standard error is not. A line
+// for standard error first flushes what standard output holds, so the two keep their
+// order when they go to the same place.
+std::FILE* ErrorStream() {
+  std::fflush(stdout);
+  return stderr;
+}
+
+// What one frame (or the load) printed, written out in one go.
+void EndOfFrameOutput() { std::fflush(stdout); }
+
 struct Options {
   std::string scene;
   int frames = 600;
@@ -156,13 +167,13 @@ bool TakeScreenshot(const std::string& path, int frame) {
   const int before = Errors().count();
   if (engine::ScreenCapture::CaptureScreenshot(path)) return true;
   const std::string reason = Errors().count() > before ? ": " + Errors().last() : std::string();
-  std::fprintf(stderr, "ludomat: the screenshot of frame %d could not be written to %s%s\n", frame, path.c_str(),
+  std::fprintf(ErrorStream(), "ludomat: the screenshot of frame %d could not be written to %s%s\n", frame, path.c_str(),
                reason.c_str());
   return false;
 }
 
 int BadArguments(const std::string& message) {
-  std::fprintf(stderr, "ludomat: %s\n\n%s", message.c_str(), kUsage);
+  std::fprintf(ErrorStream(), "ludomat: %s\n\n%s", message.c_str(), kUsage);
   return 2;
 }
 
@@ -208,7 +219,7 @@ bool StartScenes(const std::string& path) {
   const std::string listPath = ludomat::app::BuildListPathFor(path);
   std::string error;
   if (fs::exists(listPath) && !ludomat::app::ReadBuildList(listPath, list, error)) {
-    std::fprintf(stderr, "ludomat: %s\n", error.c_str());
+    std::fprintf(ErrorStream(), "ludomat: %s\n", error.c_str());
     return false;
   }
   ludomat::app::InstallSceneFiles(path, name, list);
@@ -224,7 +235,7 @@ bool StartScenes(const std::string& path) {
       return true;
     }
   }
-  std::fprintf(stderr, "ludomat: %s: the build list does not hold the scene %s\n", listPath.c_str(), path.c_str());
+  std::fprintf(ErrorStream(), "ludomat: %s: the build list does not hold the scene %s\n", listPath.c_str(), path.c_str());
   return false;
 }
 
@@ -234,12 +245,15 @@ int Run(const Options& options) {
     std::string error;
     input = ludomat::app::InputFile::Load(options.input, error);
     if (!input) {
-      std::fprintf(stderr, "ludomat: %s\n", error.c_str());
+      std::fprintf(ErrorStream(), "ludomat: %s\n", error.c_str());
       return 1;
     }
   }
+  // Lines are flushed once per frame, not one by one (a scene of 10,000 machines logs a
+  // line for each while it loads).
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   ludomat::app::SetUpRunner();
-  engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout));
+  engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout, false));
   engine::Debug::AddSink(ErrorWatchSink());
   engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   engine::Application::setTargetFrameRate(options.fps);
@@ -260,13 +274,14 @@ int Run(const Options& options) {
   if (!options.audio.empty()) engine::AudioSystem::BeginRecording();
   if (!StartScenes(options.scene)) return 1;
   engine::SceneManager::ProcessPendingLoads();
+  EndOfFrameOutput();
   if (!ludomat::LastSceneLoadError().empty()) {
-    std::fprintf(stderr, "ludomat: the scene failed to load: %s\n", ludomat::LastSceneLoadError().c_str());
+    std::fprintf(ErrorStream(), "ludomat: the scene failed to load: %s\n", ludomat::LastSceneLoadError().c_str());
     return 1;
   }
   // The data check: any error while the scene loaded and its machines were rebuilt.
   if (options.frames == 0 && Errors().count() > 0) {
-    std::fprintf(stderr, "ludomat: the scene's data has %d error%s; the first: %s\n", Errors().count(),
+    std::fprintf(ErrorStream(), "ludomat: the scene's data has %d error%s; the first: %s\n", Errors().count(),
                  Errors().count() == 1 ? "" : "s", Errors().first().c_str());
     return 1;
   }
@@ -275,27 +290,29 @@ int Run(const Options& options) {
     try {
       ludomat::SceneFile::Save(engine::SceneManager::GetActiveScene(), options.save);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "ludomat: %s\n", e.what());
+      std::fprintf(ErrorStream(), "ludomat: %s\n", e.what());
       return 1;
     }
   }
 
   ludomat::app::VariableWatch watch(stdout, options.watch);
   watch.Print(0);
+  EndOfFrameOutput();
   for (const std::string& missing : watch.NamesNeverSeen())
-    std::fprintf(stderr, "ludomat: warning: --watch %s: no machine of the scene and no global has a variable of that name\n",
+    std::fprintf(ErrorStream(), "ludomat: warning: --watch %s: no machine of the scene and no global has a variable of that name\n",
                  missing.c_str());
   int ran = 0;
   for (int frame = 1; frame <= options.frames; ++frame) {
     observer.SetFrame(frame);
     for (const auto& send : options.sends) {
       if (send.frame != frame || send.Send(stdout)) continue;
-      std::fprintf(stderr, "ludomat: warning: --send at frame %d: no enabled machine matches %s%s%s\n", frame,
+      std::fprintf(ErrorStream(), "ludomat: warning: --send at frame %d: no enabled machine matches %s%s%s\n", frame,
                    send.object.c_str(), send.machine.empty() ? "" : "/", send.machine.c_str());
     }
     engine::Player::Step();
     ran = frame;
     watch.Print(frame);
+    EndOfFrameOutput();
     if (!options.screenshot.empty() && frame == options.screenshotFrame &&
         !TakeScreenshot(options.screenshot, frame)) {
       return 1;
@@ -304,19 +321,19 @@ int Run(const Options& options) {
   }
   if (!options.screenshot.empty() && options.screenshotFrame == 0) {
     if (ran == 0) {
-      std::fprintf(stderr, "ludomat: no frame ran, so there is no screenshot\n");
+      std::fprintf(ErrorStream(), "ludomat: no frame ran, so there is no screenshot\n");
       return 1;
     }
     if (!TakeScreenshot(options.screenshot, ran)) return 1;
   } else if (!options.screenshot.empty() && ran < options.screenshotFrame) {
-    std::fprintf(stderr, "ludomat: the run ended at frame %d, before the screenshot frame %d\n", ran,
+    std::fprintf(ErrorStream(), "ludomat: the run ended at frame %d, before the screenshot frame %d\n", ran,
                  options.screenshotFrame);
     return 1;
   }
   if (!options.audio.empty()) {
     std::string error;
     if (!engine::AudioSystem::WriteRecording(options.audio, &error)) {
-      std::fprintf(stderr, "ludomat: the sound of the run could not be written to %s: %s\n", options.audio.c_str(),
+      std::fprintf(ErrorStream(), "ludomat: the sound of the run could not be written to %s: %s\n", options.audio.c_str(),
                    error.c_str());
       return 1;
     }

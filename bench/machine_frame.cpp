@@ -8,9 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ranges>
+
 #include "bench/AllocationCounter.h"
 #include "bench/BenchMachines.h"
 #include "bench/Ratio.h"
+#include "engine/runtime/ObjectArena.h"
 
 namespace {
 
@@ -70,12 +73,13 @@ void BM_MachineFrame(benchmark::State& state) {
   bench::CleanWorld();
   std::vector<std::shared_ptr<ludomat::Fsm>> machines;
   std::vector<engine::Ref<bench::Host>> hosts;
-  for (int i = 0; i < machineCount; ++i) {
+  // As the loader does, each machine's actions are made packed, in the order they run.
+  for (const engine::rt::ArenaScope packed; const int i : std::views::iota(0, machineCount)) {
     auto fsm = bench::NewFsm("M" + std::to_string(i));
     auto running = bench::AddState(*fsm, "Running", 0);
     // The loader knows each state's action count, as here.
     running->Actions.reserve(kActions);
-    for (int a = 0; a < kActions; ++a) running->Actions.push_back(std::make_shared<Count>());
+    for (int a = 0; a < kActions; ++a) running->Actions.push_back(engine::rt::MakeShared<Count>());
     hosts.push_back(bench::Run(fsm, "O" + std::to_string(i)));
     machines.push_back(fsm);
   }
@@ -103,6 +107,6 @@ void BM_MachineFrame(benchmark::State& state) {
   machines.clear();
   bench::CleanWorld();
 }
-BENCHMARK(BM_MachineFrame)->ArgName("machines")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineFrame)->ArgName("machines")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/VariableWarning.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/Member.h"
+#include "engine/runtime/ObjectArena.h"
 #include "engine/runtime/Text.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -231,6 +232,8 @@ void Fsm::InitData() {
   }
   if (Initialized) return;
   Initialized = true;
+  // The actions and their parameters made below are packed in the order the frame reads them.
+  engine::rt::ArenaScope packed;
 
   for (auto& fsmEvent : Events)
     if (fsmEvent) fsmEvent = FsmEvent::GetFsmEvent(fsmEvent);

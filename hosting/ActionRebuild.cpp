@@ -42,10 +42,31 @@ struct NameHash {
   std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
 };
 
+// One field of an action class as the rebuild loads it: written in place when its form
+// allows, else through the type service.
+struct PlannedField {
+  const rt::FieldInfo* field = nullptr;
+  StoredValueReader::FieldForm form = StoredValueReader::FieldForm::Boxed;
+  // The class that declares the field, and the field's offset in it.
+  const rt::Type* declaring = nullptr;
+  std::ptrdiff_t offset = 0;
+};
+
+// What the rebuild needs of an action class, worked out once per class.
+struct ActionPlan {
+  // The class can be made and is an action.
+  bool creatable = false;
+  bool anyBoxed = false;
+  std::vector<PlannedField> fields;
+};
+
 struct ActionTypeCache {
   std::uint64_t generation = 0;
   std::unordered_map<std::string, const rt::Type*, NameHash, std::equal_to<>> types;
   const rt::Type* actionBase = nullptr;
+  // Plans hold the classes' field lists: they are made again when the registry changes.
+  std::uint64_t planVersion = 0;
+  std::unordered_map<const rt::Type*, ActionPlan> plans;
 };
 
 ActionTypeCache& Cache() {
@@ -54,15 +75,33 @@ ActionTypeCache& Cache() {
     cache = ActionTypeCache{};
     cache.generation = rt::TypeRegistry::Generation();
     cache.actionBase = rt::TypeRegistry::Instance().FindByCppType(typeid(FsmStateAction));
+    cache.planVersion = rt::TypeRegistry::Instance().Version();
   }
   return cache;
 }
 
-// The class can be made and is an action.
-bool IsCreatableAction(const rt::Type& type) {
-  const rt::Type* base = Cache().actionBase;
-  return base != nullptr && (&type == base || type.IsSubclassOf(*base)) && !type.IsAbstract() &&
-         type.HasDefaultConstructor();
+const ActionPlan& PlanFor(const rt::Type& type) {
+  ActionTypeCache& cache = Cache();
+  const std::uint64_t version = rt::TypeRegistry::Instance().Version();
+  if (cache.planVersion != version) {
+    cache.plans.clear();
+    cache.planVersion = version;
+  }
+  if (const auto it = cache.plans.find(&type); it != cache.plans.end()) return it->second;
+  ActionPlan plan;
+  const rt::Type* base = cache.actionBase;
+  plan.creatable = base != nullptr && (&type == base || type.IsSubclassOf(*base)) && !type.IsAbstract() &&
+                   type.HasDefaultConstructor();
+  const auto& fields = ActionParamData::GetFields(type);
+  plan.fields.reserve(fields.size());
+  for (const rt::FieldInfo* field : fields) {
+    PlannedField planned{field, StoredValueReader::FormOf(*field), &field->DeclaringType(), field->Access().Offset()};
+    plan.anyBoxed = plan.anyBoxed || planned.form == StoredValueReader::FieldForm::Boxed;
+    plan.fields.push_back(planned);
+  }
+  // Resolving the field types may register array types, which leaves the plans valid.
+  cache.planVersion = rt::TypeRegistry::Instance().Version();
+  return cache.plans.emplace(&type, std::move(plan)).first->second;
 }
 
 // An error line of the rebuild: after the file being loaded (when one is), control
@@ -98,6 +137,7 @@ std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRe
   context.State = &state;
   context.Machine = state.GetFsm();
   std::vector<std::shared_ptr<FsmStateAction>> actions;
+  actions.reserve(static_cast<std::size_t>(store.GetActionCount()));
   store.BytesCache = store.Bytes;
   ActionParamData::ResaveNeeded = false;
   for (std::int32_t i = 0; i < store.GetActionCount(); ++i) {
@@ -156,7 +196,8 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   }
 
   // Only classes derived from the action base are made from scene data.
-  if (!IsCreatableAction(*type)) return Placeholder(context, name, texts::kMissingActionTail);
+  const ActionPlan& plan = PlanFor(*type);
+  if (!plan.creatable) return Placeholder(context, name, texts::kMissingActionTail);
   std::shared_ptr<FsmStateAction> action;
   try {
     action = NewAction(*type);
@@ -220,12 +261,27 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
 
   if (consistent) {
     store.ParamCursor = store.FirstParam[static_cast<std::size_t>(i)];
-    rt::Box target(std::static_pointer_cast<rt::Object>(action));
-    for (const rt::FieldInfo* field : ActionParamData::GetFields(*type)) {
+    rt::Box target;
+    if (plan.anyBoxed) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
+    // The C++ object of the class that declares the fields in hand (own fields come
+    // first, then each base's).
+    const rt::Type* declaring = nullptr;
+    void* object = nullptr;
+    for (const PlannedField& planned : plan.fields) {
+      const rt::FieldInfo* field = planned.field;
       context.ParameterName = field->Name();
       const std::int32_t entry = store.ParamCursor;
       try {
-        reader.LoadActionField(target, *field, entry);
+        if (planned.form != StoredValueReader::FieldForm::Boxed && planned.declaring != declaring) {
+          declaring = planned.declaring;
+          object = declaring->CastFromObject(action.get());
+        }
+        if (planned.form != StoredValueReader::FieldForm::Boxed && object != nullptr) {
+          reader.LoadFieldInPlace(static_cast<char*>(object) + planned.offset, planned.form, entry);
+        } else {
+          if (target.IsNone()) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
+          reader.LoadActionField(target, *field, entry);
+        }
       } catch (const std::exception& error) {
         // The next field reads the entry after this one's nested entries, wherever the
         // failed read stopped.

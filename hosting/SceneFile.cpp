@@ -1,6 +1,7 @@
 #include "hosting/SceneFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
 #include "hosting/FsmTemplate.h"
+#include "hosting/JsonPath.h"
 #include "hosting/LudomatFSM.h"
 #include "hosting/LudomatProxies.h"
 #include "hosting/ReflectionUtil.h"
@@ -49,6 +51,56 @@ const rt::Type& TypeOf(std::type_index cpp) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The store's lists at their sizes: the writer grows them one entry at a time, and a
+// loaded scene keeps every state's store.
+void ShrinkToFit(ActionParamData& store) {
+  auto fit = [](auto& list) {
+    if constexpr (requires { list.has_value(); }) {
+      if (list.has_value()) list->shrink_to_fit();
+    } else {
+      list.shrink_to_fit();
+    }
+  };
+  fit(store.TypeNames);
+  fit(store.DisplayNames);
+  fit(store.EnabledFlags);
+  fit(store.OpenFlags);
+  fit(store.FirstParam);
+  fit(store.LayoutHashes);
+  fit(store.EngineObjects);
+  fit(store.GameObjectVars);
+  fit(store.OwnerRefs);
+  fit(store.Curves);
+  fit(store.CallParams);
+  fit(store.TemplateControls);
+  fit(store.EventTargets);
+  fit(store.PropertyPaths);
+  fit(store.LayoutOptions);
+  fit(store.StringVars);
+  fit(store.ObjectVars);
+  fit(store.AnyVars);
+  fit(store.ArrayVars);
+  fit(store.EnumVars);
+  fit(store.FloatVars);
+  fit(store.IntVars);
+  fit(store.BoolVars);
+  fit(store.Vector2Vars);
+  fit(store.Vector3Vars);
+  fit(store.ColorVars);
+  fit(store.RectVars);
+  fit(store.QuaternionVars);
+  fit(store.Texts);
+  fit(store.Bytes);
+  fit(store.ArrayLengths);
+  fit(store.ArrayElementTypes);
+  fit(store.ClassFieldCounts);
+  fit(store.ClassTypeNames);
+  fit(store.ParamCodes);
+  fit(store.ParamNames);
+  fit(store.ParamPositions);
+  fit(store.ParamByteCounts);
+}
 
 std::vector<std::string>& FilesLoading() {
   static std::vector<std::string> files;
@@ -105,7 +157,10 @@ class Staging final : public SceneRefResolver {
   }
 
   void Build(std::string_view text) {
-    const json root = reader_.Parse(text);
+    // The document's parts move into the staging list as they are taken, and each
+    // component's part is dropped once its fields are read: the load holds the document
+    // and the objects it builds no longer than it needs either.
+    json root = reader_.Parse(text);
     if (!root.is_object()) reader_.Fail("", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& key = it.key();
@@ -125,13 +180,18 @@ class Staging final : public SceneRefResolver {
     const auto objects = root.find("objects");
     if (objects == root.end()) reader_.Fail("", "missing key \"objects\"");
     if (!objects->is_array()) reader_.Fail("objects", "expected an array");
+    objects_.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) StageObject((*objects)[i], i);
+    root = json();
     if (asPrefab_ && objects_.empty()) reader_.Fail("objects", "a prefab needs a root object");
     if (asPrefab_ && !objects_.front().parent.is_null())
       reader_.Fail(objects_.front().path + ".parent", "the first object of a prefab is its root and has no parent");
     Parent();
     for (auto& object : objects_)
-      for (auto& component : object.components) ReadComponent(component);
+      for (auto& component : object.components) {
+        ReadComponent(component);
+        component.fields = json();
+      }
     for (auto& object : objects_)
       for (auto& component : object.components)
         if (auto* host = dynamic_cast<LudomatFSM*>(component.component.get())) {
@@ -206,14 +266,14 @@ class Staging final : public SceneRefResolver {
     for (const auto& [layer, name] : names) engine::TagManager::SetLayerName(layer, name);
   }
 
-  std::int64_t ReadId(const json& value, const std::string& path) {
+  std::int64_t ReadId(const json& value, std::string_view path) {
     if (!value.is_number_integer()) reader_.Fail(path, "\"$id\" must be an integer");
     const std::int64_t id = value.get<std::int64_t>();
     if (ids_.count(id) != 0) reader_.Fail(path, "\"$id\" " + std::to_string(id) + " is used twice");
     return id;
   }
 
-  void StageObject(const json& object, std::size_t index) {
+  void StageObject(json& object, std::size_t index) {
     std::string path = "objects[" + std::to_string(index) + "]";
     if (!object.is_object()) reader_.Fail(path, "a game object is a JSON object");
     std::string name = "GameObject";
@@ -226,19 +286,20 @@ class Staging final : public SceneRefResolver {
     staged.path = path;
     staged.gameObject = engine::GameObject::CreateInScene(name, sceneHandle_);
     staged.gameObject->SetActive(false);
-    objects_.push_back(staged);
+    objects_.push_back(std::move(staged));
     StagedObject& self = objects_.back();
     engine::Transform& transform = *self.gameObject->transformPtr();
     const rt::Type& vector3 = TypeOf(typeid(engine::Vector3));
     const rt::Type& quaternion = TypeOf(typeid(engine::Quaternion));
-    auto vectorAt = [&](const json& v, const std::string& key) {
-      return *static_cast<const engine::Vector3*>(reader_.ReadValue(v, vector3, path + "." + key).ValuePtr());
+    auto vectorAt = [&](const json& v, std::string_view keyPath) {
+      return *static_cast<const engine::Vector3*>(reader_.ReadValue(v, vector3, keyPath).ValuePtr());
     };
     bool hasRotation = false;
+    json_path::ChildPaths keyPaths(path);
     for (auto it = object.begin(); it != object.end(); ++it) {
       const std::string& key = it.key();
-      const std::string keyPath = path + "." + key;
-      const json& v = it.value();
+      const std::string_view keyPath = keyPaths.Child(key);
+      json& v = it.value();
       if (key == "$id") {
         ids_[ReadId(v, keyPath)] = self.gameObject.as<engine::Object>();
       } else if (key == "name") {
@@ -260,25 +321,27 @@ class Staging final : public SceneRefResolver {
         if (!v.is_null() && !v.is_number_integer()) reader_.Fail(keyPath, "expected an \"$id\" or null");
         self.parent = v;
       } else if (key == "position") {
-        transform.setLocalPosition(vectorAt(v, key));
+        transform.setLocalPosition(vectorAt(v, keyPath));
       } else if (key == "scale") {
-        transform.setLocalScale(vectorAt(v, key));
+        transform.setLocalScale(vectorAt(v, keyPath));
       } else if (key == "rotation" || key == "euler") {
         if (hasRotation) reader_.Fail(keyPath, "give either \"rotation\" or \"euler\"");
         hasRotation = true;
-        if (key == "euler") transform.setLocalEulerAngles(vectorAt(v, key));
+        if (key == "euler") transform.setLocalEulerAngles(vectorAt(v, keyPath));
         else transform.setLocalRotation(*static_cast<const engine::Quaternion*>(
                  reader_.ReadValue(v, quaternion, keyPath).ValuePtr()));
       } else if (key == "components") {
         if (!v.is_array()) reader_.Fail(keyPath, "expected an array");
-        for (std::size_t c = 0; c < v.size(); ++c) StageComponent(self, v[c], keyPath + "[" + std::to_string(c) + "]");
+        self.components.reserve(v.size());
+        for (std::size_t c = 0; c < v.size(); ++c)
+          StageComponent(self, v[c], std::string(keyPath) + "[" + std::to_string(c) + "]");
       } else {
         reader_.Fail(path, "unknown key " + Quote(key) + " in a game object");
       }
     }
   }
 
-  void StageComponent(StagedObject& object, const json& value, std::string path) {
+  void StageComponent(StagedObject& object, json& value, std::string path) {
     if (!value.is_object()) reader_.Fail(path, "a component is a JSON object");
     const auto typeKey = value.find("$type");
     if (typeKey == value.end() || !typeKey->is_string()) reader_.Fail(path, "missing \"$type\"");
@@ -305,10 +368,9 @@ class Staging final : public SceneRefResolver {
     staged.component = component;
     staged.type = type;
     staged.path = path;
-    staged.fields = value;
     if (auto id = value.find("$id"); id != value.end()) {
       ids_[ReadId(*id, path + ".$id")] = engine::Ref<engine::Object>(component);
-      staged.fields.erase("$id");
+      value.erase(id);
     }
     if (auto enabled = value.find("enabled"); enabled != value.end()) {
       if (!enabled->is_boolean()) reader_.Fail(path + ".enabled", "expected a boolean");
@@ -317,8 +379,9 @@ class Staging final : public SceneRefResolver {
         reader_.Fail(path + ".enabled", typeName + " has no enabled flag");
       staged.enabled = enabled->get<bool>();
       staged.hasEnabled = true;
-      staged.fields.erase("enabled");
+      value.erase(enabled);
     }
+    staged.fields = std::move(value);
     if (!object.gameObject->AddComponent(component).isSet()) reader_.Fail(path, "the object refuses a " + typeName);
     object.components.push_back(std::move(staged));
   }
@@ -399,11 +462,11 @@ class Staging final : public SceneRefResolver {
       if (auto name = state.find("Name"); name != state.end() && name->is_string())
         taken.path += " " + Quote(name->get<std::string>());
       if (auto it = state.find("ActionData"); it != state.end()) {
-        taken.stored = *it;
+        taken.stored = std::move(*it);
         state.erase(it);
       }
       if (auto it = state.find("Actions"); it != state.end()) {
-        taken.readable = *it;
+        taken.readable = std::move(*it);
         state.erase(it);
         if (!taken.stored.is_null()) reader.Fail(taken.path, "a state gives \"ActionData\" or \"Actions\", not both");
       }
@@ -424,25 +487,31 @@ class Staging final : public SceneRefResolver {
       if (!entry.readable.is_array()) reader.Fail(entry.path + ".Actions", "expected an array");
       if (machine->DataVersion == 0) machine->DataVersion = 2;
       std::vector<std::shared_ptr<FsmStateAction>> actions;
-      for (std::size_t i = 0; i < entry.readable.size(); ++i)
-        actions.push_back(ReadAction(reader, entry.readable[i], entry.path + ".Actions[" + std::to_string(i) + "]"));
+      actions.reserve(entry.readable.size());
+      std::string actionPath;
+      for (std::size_t i = 0; i < entry.readable.size(); ++i) {
+        actionPath.assign(entry.path).append(".Actions[").append(std::to_string(i)).append("]");
+        actions.push_back(ReadAction(reader, entry.readable[i], actionPath));
+      }
       state.ActionData = std::make_shared<ActionParamData>();
       try {
         state.ActionData->SaveActions(state, actions);
       } catch (const std::exception& e) {
         reader.Fail(entry.path + ".Actions", std::string("the actions cannot be stored: ") + e.what());
       }
+      ShrinkToFit(*state.ActionData);
       // Without the rebuild the state runs the actions as built here.
       if (FsmState::ActionLoader == nullptr) state.Actions = std::move(actions);
     }
   }
 
-  static std::shared_ptr<FsmStateAction> ReadAction(const SceneJsonReader& reader, const json& value, std::string path) {
+  // `path` names the action; the action's class is added to it.
+  static std::shared_ptr<FsmStateAction> ReadAction(const SceneJsonReader& reader, const json& value, std::string& path) {
     if (!value.is_object()) reader.Fail(path, "an action is a JSON object");
     const auto typeKey = value.find("$type");
     if (typeKey == value.end() || !typeKey->is_string()) reader.Fail(path, "missing \"$type\"");
-    const std::string typeName = typeKey->get<std::string>();
-    path += " " + typeName;
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
+    path.append(" ").append(typeName);
     const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
     if (type == nullptr) reader.Fail(path, "unknown type " + Quote(typeName));
     if (!TypeOf(typeid(FsmStateAction)).IsAssignableFrom(*type) || type->IsAbstract())
@@ -477,12 +546,34 @@ class Staging final : public SceneRefResolver {
   std::map<std::int64_t, engine::Ref<engine::Object>> ids_;
 };
 
+// The file's bytes. A regular file is read straight into one string of its size (a stream
+// buffer and its copy would hold the text twice while a large scene loads); anything else
+// (a pipe) through a stream.
 std::string ReadFile(const std::string& path) {
+  std::error_code error;
+  const bool regular = std::filesystem::is_regular_file(path, error);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneJsonError(path + ": the file cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!regular) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string text;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that shrank while it was read: what could be read.
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // A file that grew: the rest too.
+  if (in && in.peek() != std::char_traits<char>::eof()) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+  }
+  return text;
 }
 
 std::string& LastError() {
@@ -506,9 +597,13 @@ std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_vie
 }
 
 engine::Ref<FsmTemplate> SceneFile::LoadTemplateText(std::string_view text, const std::string& fileName) {
+  return LoadTemplateDocument(SceneJsonReader(fileName).Parse(text), fileName);
+}
+
+engine::Ref<FsmTemplate> SceneFile::LoadTemplateDocument(json&& document, const std::string& fileName) {
   const LoadingFile loading(fileName);
   const SceneJsonReader reader(fileName);
-  json root = reader.Parse(text);
+  json root = std::move(document);
   if (!root.is_object()) reader.Fail("", "an asset is a JSON object");
   const auto typeKey = root.find("$type");
   if (typeKey == root.end() || !typeKey->is_string()) reader.Fail("", "an asset names its class with \"$type\"");

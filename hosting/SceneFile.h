@@ -49,6 +49,9 @@ class SceneFile {
   // {...}}), its states' actions given in either form, as in a host component. The
   // asset is not yet created with the engine (the asset loader does that).
   static engine::Ref<FsmTemplate> LoadTemplateText(std::string_view text, const std::string& fileName);
+  // The same from its document, already parsed (with SceneJsonReader::Parse), which the
+  // load takes apart.
+  static engine::Ref<FsmTemplate> LoadTemplateDocument(nlohmann::json&& root, const std::string& fileName);
 
   // The scene's objects (roots in scene order, each followed by its children) in stored
   // form, every machine with its data version and its actions as stores.

@@ -35,7 +35,6 @@ using json = nlohmann::json;
 
 namespace {
 
-using json_path::Index;
 using json_path::Join;
 
 bool HasKey(const json& object, const char* key) { return object.is_object() && object.contains(key); }
@@ -229,7 +228,10 @@ json SceneJsonReader::Parse(std::string_view jsonText) const {
 }
 
 rt::Box SceneJsonReader::ReadAsset(std::string_view jsonText, const rt::Type* expected) const {
-  const json document = Parse(jsonText);
+  return ReadAssetDocument(Parse(jsonText), expected);
+}
+
+rt::Box SceneJsonReader::ReadAssetDocument(const json& document, const rt::Type* expected) const {
   if (!document.is_object()) Fail({}, "an asset is a JSON object");
   if (!HasKey(document, "$type")) Fail({}, "an asset names its class with \"$type\"");
   const rt::Type& base = expected != nullptr ? *expected : *rt::TypeRegistry::Instance().Core().Object;
@@ -262,6 +264,7 @@ rt::Box SceneJsonReader::ReadObject(const json& object, const rt::Type& declared
 void SceneJsonReader::ReadFields(const json& object, rt::Box& target, const rt::Type& type, std::string_view path,
                                  std::initializer_list<std::string_view> ownKeys) const {
   if (!object.is_object()) Fail(path, std::string("expected an object of ") + type.FullName());
+  json_path::ChildPaths paths(path);
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
     if (key == "$type") continue;
@@ -273,7 +276,7 @@ void SceneJsonReader::ReadFields(const json& object, rt::Box& target, const rt::
     }
     const rt::FieldInfo* field = type.GetField(key, rt::kPublicInstance);
     if (field == nullptr) Fail(path, "unknown key \"" + key + "\" in " + type.FullName());
-    const std::string fieldPath = Join(path, key);
+    const std::string_view fieldPath = paths.Child(key);
     const rt::Box value = ReadValue(it.value(), field->FieldType(), fieldPath);
     if (!field->TrySetValue(target, value))
       Fail(fieldPath, "value does not fit field " + key + " of type " + field->FieldType().FullName());
@@ -411,8 +414,9 @@ rt::Box SceneJsonReader::ReadValueType(const json& value, const rt::Type& declar
   if (value.size() != fields.size())
     Fail(path, declared.FullName() + " takes " + std::to_string(fields.size()) + " values, found " +
                    std::to_string(value.size()));
+  json_path::ChildPaths paths(path);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string itemPath = Index(path, i);
+    const std::string_view itemPath = paths.Item(i);
     const rt::Box item = ReadValue(value[i], fields[i]->FieldType(), itemPath);
     if (!fields[i]->TrySetValue(box, item)) Fail(itemPath, "value does not fit " + declared.FullName());
   }
@@ -425,7 +429,8 @@ rt::Box SceneJsonReader::ReadArray(const json& value, const rt::Type& declared, 
   const rt::Type& element = *declared.GetElementType();
   std::vector<rt::Box> items;
   items.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) items.push_back(ReadValue(value[i], element, Index(path, i)));
+  json_path::ChildPaths paths(path);
+  for (std::size_t i = 0; i < value.size(); ++i) items.push_back(ReadValue(value[i], element, paths.Item(i)));
   try {
     return rt::Box(rt::Array::FromItems(element, std::move(items)));
   } catch (const rt::InvalidCastException&) {

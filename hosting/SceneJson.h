@@ -82,6 +82,8 @@ class SceneJsonReader {
   // Parses a JSON asset: an object whose $type names a class that `expected` accepts
   // (any class when none), filled by the rule.
   engine::rt::Box ReadAsset(std::string_view jsonText, const engine::rt::Type* expected = nullptr) const;
+  // The same from a document already parsed (with Parse).
+  engine::rt::Box ReadAssetDocument(const nlohmann::json& document, const engine::rt::Type* expected = nullptr) const;
   // Parses text as JSON, raising SceneJsonError with the file's name on a syntax error
   // (with line and column) or on values nested deeper than kMaxJsonDepth (with their path).
   nlohmann::json Parse(std::string_view jsonText) const;

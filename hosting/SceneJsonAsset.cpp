@@ -21,8 +21,7 @@ namespace ludomat {
 namespace {
 
 // The asset's "$type" names the template class or one derived from it.
-bool NamesTemplate(const SceneJsonReader& reader, std::string_view text) {
-  const nlohmann::json root = reader.Parse(text);
+bool NamesTemplate(const nlohmann::json& root) {
   const auto typeKey = root.is_object() ? root.find("$type") : root.end();
   if (!root.is_object() || typeKey == root.end() || !typeKey->is_string()) return false;
   const engine::rt::Type* type = ReflectionUtil::GetGlobalType(typeKey->get<std::string>());
@@ -37,12 +36,13 @@ engine::Ref<engine::Object> LoadJsonAsset(const std::string& filePath, const std
   if (!in) return {};
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const SceneJsonReader reader(filePath);
+  nlohmann::json document = reader.Parse(text);
   std::shared_ptr<engine::Object> object;
-  if (NamesTemplate(reader, text)) {
+  if (NamesTemplate(document)) {
     // A template's states list their actions as a host component's do.
-    object = SceneFile::LoadTemplateText(text, filePath).shared();
+    object = SceneFile::LoadTemplateDocument(std::move(document), filePath).shared();
   } else {
-    const engine::rt::Box asset = reader.ReadAsset(text, engine::rt::CachedCppType<engine::Object>());
+    const engine::rt::Box asset = reader.ReadAssetDocument(document, engine::rt::CachedCppType<engine::Object>());
     object = std::dynamic_pointer_cast<engine::Object>(asset.AsObject());
   }
   if (!object) throw SceneJsonError(filePath + ": an asset is an engine object");

@@ -1,5 +1,6 @@
 #include "hosting/StoredValueReader.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -148,8 +149,9 @@ void ResolveTemplateControl(TemplateControl& control, const Fsm* fsm) {
 
 // The list entry at p, or none when the list does not reach p (the versioned kinds).
 template <class T>
-std::shared_ptr<T> EntryIfPresent(const ActionParamData::Vars<T>& list, std::int32_t p) {
-  if (!list.has_value() || p >= static_cast<std::int32_t>(list->size())) return nullptr;
+const std::shared_ptr<T>& EntryIfPresent(const ActionParamData::Vars<T>& list, std::int32_t p) {
+  static const std::shared_ptr<T> kNone;
+  if (!list.has_value() || p >= static_cast<std::int32_t>(list->size())) return kNone;
   return ActionParamData::At(list, p, "variables");
 }
 
@@ -206,157 +208,288 @@ void StoredValueReader::LoadArrayElement(rt::Array& array, const rt::Type& eleme
   array.SetValue(value, element);
 }
 
+// --- the values of the exact kinds ---------------------------------------------------------
+
+std::int32_t StoredValueReader::DataVersion() const { return NeedFsm(fsm_).DataVersion; }
+
+std::int32_t StoredValueReader::ByteCount(std::int32_t i) const {
+  return ActionParamData::At(store_.ParamByteCounts, i, "ParamByteCounts");
+}
+
+std::string StoredValueReader::TextFromStore(std::int32_t i, std::int32_t p) const {
+  if (DataVersion() >= 2 && store_.Texts.has_value() && !store_.Texts->empty())
+    return ActionParamData::At(store_.Texts, p, "Texts");
+  return Convert::ReadText(bytes_, p, ByteCount(i));
+}
+
+// Versioned kinds: byte form below data version 2, else the kind's list.
+template <class V>
+std::shared_ptr<V> StoredValueReader::Versioned(const ActionParamData::Vars<V>& list, Unpack<V> unpack, Getter<V> get,
+                                                std::int32_t i, std::int32_t p) const {
+  if (DataVersion() < 2) return unpack(fsm_, bytes_, p, ByteCount(i));
+  if (const std::shared_ptr<V>& entry = EntryIfPresent(list, p)) {
+    if (entry->Name.empty()) return entry;
+    return (NeedVariables(fsm_).*get)(entry->Name);
+  }
+  return std::make_shared<V>();
+}
+
+// Listed kinds: the entry itself, a new variable for none, the machine's for a name.
+template <class V>
+std::shared_ptr<V> StoredValueReader::Listed(const ActionParamData::Vars<V>& list, Getter<V> get, const char* name,
+                                             std::int32_t p) const {
+  const std::shared_ptr<V>& entry = ActionParamData::At(list, p, name);
+  if (entry == nullptr) return std::make_shared<V>();
+  if (entry->Name.empty()) return entry;
+  return (NeedVariables(fsm_).*get)(entry->Name);
+}
+
+// Material and texture variables are plain object entries: a copy of their own kind.
+template <class V>
+std::shared_ptr<V> StoredValueReader::ObjectCopy(Getter<V> get, std::int32_t p) const {
+  const std::shared_ptr<FsmObject>& entry = ActionParamData::At(store_.ObjectVars, p, "ObjectVars");
+  if (entry == nullptr) return std::make_shared<V>();
+  if (!entry->Name.empty()) return (NeedVariables(fsm_).*get)(entry->Name);
+  auto copy = std::make_shared<V>();
+  static_cast<FsmObject&>(*copy) = *entry;
+  return copy;
+}
+
+std::shared_ptr<FsmFloat> StoredValueReader::FloatVariable(std::int32_t i, std::int32_t p) const {
+  if (fsm_ == nullptr) {
+    engine::Debug::LogError(texts::kFloatWithoutFsm);
+    return std::make_shared<FsmFloat>();
+  }
+  if (fsm_->DataVersion < 2 && store_.ParamByteCounts.empty()) {
+    engine::Debug::LogError(std::string(texts::kNoByteCounts) + std::to_string(fsm_->DataVersion));
+    return std::make_shared<FsmFloat>();
+  }
+  return Versioned(store_.FloatVars, &Convert::UnpackFsmFloat, &FsmVariableSet::GetFsmFloat, i, p);
+}
+
+std::shared_ptr<FsmEvent> StoredValueReader::Event(std::int32_t i, std::int32_t p) const {
+  // The event's name is read in place from the texts, copied only from the byte form.
+  if (DataVersion() >= 2 && store_.Texts.has_value() && !store_.Texts->empty()) {
+    const std::string& name = ActionParamData::At(store_.Texts, p, "Texts");
+    return name.empty() ? nullptr : FsmEvent::GetFsmEvent(name);
+  }
+  const std::string name = Convert::ReadText(bytes_, p, ByteCount(i));
+  return name.empty() ? nullptr : FsmEvent::GetFsmEvent(name);
+}
+
+std::shared_ptr<FsmOwnerRef> StoredValueReader::OwnerRef(std::int32_t p) const {
+  std::shared_ptr<FsmOwnerRef> entry = ActionParamData::At(store_.OwnerRefs, p, "OwnerRefs");
+  if (entry == nullptr) {
+    entry = std::make_shared<FsmOwnerRef>();
+  } else if (entry->OwnerOption != 0) {
+    Resolve(entry->GameObject, fsm_, &FsmVariableSet::GetFsmGameObject);
+  } else if (entry->GameObject != nullptr) {
+    entry->GameObject->EmptyIfNone();
+  }
+  return entry;
+}
+
+std::shared_ptr<FsmEventTarget> StoredValueReader::EventTarget(std::int32_t p) const {
+  std::shared_ptr<FsmEventTarget> entry = ActionParamData::At(store_.EventTargets, p, "EventTargets");
+  if (entry == nullptr) {
+    entry = std::make_shared<FsmEventTarget>();
+    entry->ResetParameters();
+  } else {
+    ResolveEventTarget(*entry, fsm_);
+  }
+  return entry;
+}
+
+std::shared_ptr<FsmAnimationCurve> StoredValueReader::Curve(std::int32_t p) const {
+  const std::shared_ptr<FsmAnimationCurve>& entry = ActionParamData::At(store_.Curves, p, "Curves");
+  return entry != nullptr ? entry : std::make_shared<FsmAnimationCurve>();
+}
+
+std::shared_ptr<FsmVariable> StoredValueReader::AnyVariable(std::int32_t p) const {
+  std::shared_ptr<FsmVariable> entry = ActionParamData::At(store_.AnyVars, p, "AnyVars");
+  if (entry == nullptr) entry = std::make_shared<FsmVariable>();
+  else if (!entry->VariableName.empty()) entry->setNamedVar(NeedVariables(fsm_).FindVariable(entry->VariableName));
+  // A holder naming none holds its kind's empty value.
+  else if (entry->IsNone() && entry->Type() != VariableType::Unknown) entry->SetValue(rt::Box());
+  return entry;
+}
+
+// --- fields written in place --------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool IsCpp(const rt::FieldInfo& field) {
+  return std::strcmp(field.Access().CppTypeName(), typeid(T).name()) == 0;
+}
+
+// A loaded variable goes into its field as the boxed path leaves it: emptied when it uses
+// a variable but names none.
+template <class V>
+void PlaceVariable(void* address, std::shared_ptr<V> variable) {
+  if (variable != nullptr) variable->EmptyIfNone();
+  *static_cast<Var<V>*>(address) = Var<V>(std::move(variable));
+}
+
+template <class T>
+void Place(void* address, T value) {
+  *static_cast<T*>(address) = std::move(value);
+}
+
+}  // namespace
+
+StoredValueReader::FieldForm StoredValueReader::FormOf(const rt::FieldInfo& field) {
+  using F = FieldForm;
+  if (field.IsStatic() || field.Access().Offset() < 0) return F::Boxed;
+  const rt::Type& type = field.FieldType();
+  const auto exact = ExactParamDataType(type);
+  if (!exact) {
+    // An enumeration of the field's own C++ type (32 bits, as every registered one).
+    if (type.IsEnum() && field.Access().Size() == sizeof(std::int32_t) &&
+        std::strcmp(field.Access().CppTypeName(), type.CppType().name()) == 0)
+      return F::Enum;
+    return F::Boxed;
+  }
+  const auto form = [&field](F candidate, bool matches) { return matches ? candidate : F::Boxed; };
+  switch (*exact) {
+    case P::FsmFloat: return form(F::FloatVar, IsCpp<Var<FsmFloat>>(field));
+    case P::FsmInt: return form(F::IntVar, IsCpp<Var<FsmInt>>(field));
+    case P::FsmBool: return form(F::BoolVar, IsCpp<Var<FsmBool>>(field));
+    case P::FsmVector2: return form(F::Vector2Var, IsCpp<Var<FsmVector2>>(field));
+    case P::FsmVector3: return form(F::Vector3Var, IsCpp<Var<FsmVector3>>(field));
+    case P::FsmRect: return form(F::RectVar, IsCpp<Var<FsmRect>>(field));
+    case P::FsmQuaternion: return form(F::QuaternionVar, IsCpp<Var<FsmQuaternion>>(field));
+    case P::FsmColor: return form(F::ColorVar, IsCpp<Var<FsmColor>>(field));
+    case P::FsmString: return form(F::StringVar, IsCpp<Var<FsmString>>(field));
+    case P::FsmGameObject: return form(F::GameObjectVar, IsCpp<Var<FsmGameObject>>(field));
+    case P::FsmObject: return form(F::ObjectVar, IsCpp<Var<FsmObject>>(field));
+    case P::FsmMaterial: return form(F::MaterialVar, IsCpp<Var<FsmMaterial>>(field));
+    case P::FsmTexture: return form(F::TextureVar, IsCpp<Var<FsmTexture>>(field));
+    case P::FsmArray: return form(F::ArrayVar, IsCpp<Var<FsmArray>>(field));
+    case P::FsmEnum: return form(F::EnumVar, IsCpp<Var<FsmEnum>>(field));
+    case P::FsmEvent: return form(F::Event, IsCpp<std::shared_ptr<FsmEvent>>(field));
+    case P::FsmOwnerRef: return form(F::OwnerRef, IsCpp<std::shared_ptr<FsmOwnerRef>>(field));
+    case P::FsmEventTarget: return form(F::EventTarget, IsCpp<std::shared_ptr<FsmEventTarget>>(field));
+    case P::FsmAnimationCurve: return form(F::Curve, IsCpp<std::shared_ptr<FsmAnimationCurve>>(field));
+    case P::FsmVariable: return form(F::AnyVariable, IsCpp<std::shared_ptr<FsmVariable>>(field));
+    case P::PlainBool: return form(F::Bool, IsCpp<bool>(field));
+    case P::PlainFloat: return form(F::Float, IsCpp<float>(field));
+    case P::PlainInt: return form(F::Int, IsCpp<std::int32_t>(field));
+    case P::PlainString: return form(F::Text, IsCpp<std::string>(field));
+    default: return F::Boxed;
+  }
+}
+
+void StoredValueReader::LoadFieldInPlace(void* address, FieldForm form, std::int32_t i) {
+  using F = FieldForm;
+  ActionParamData& s = store_;
+  const std::int32_t p = ActionParamData::At(s.ParamPositions, i, "ParamPositions");
+  switch (form) {
+    case F::FloatVar: return PlaceVariable(address, FloatVariable(i, p));
+    case F::IntVar: return PlaceVariable(address, Versioned(s.IntVars, &Convert::UnpackFsmInt, &FsmVariableSet::GetFsmInt, i, p));
+    case F::BoolVar:
+      return PlaceVariable(address, Versioned(s.BoolVars, &Convert::UnpackFsmBool, &FsmVariableSet::GetFsmBool, i, p));
+    case F::Vector2Var:
+      return PlaceVariable(address,
+                           Versioned(s.Vector2Vars, &Convert::UnpackFsmVector2, &FsmVariableSet::GetFsmVector2, i, p));
+    case F::Vector3Var:
+      return PlaceVariable(address,
+                           Versioned(s.Vector3Vars, &Convert::UnpackFsmVector3, &FsmVariableSet::GetFsmVector3, i, p));
+    case F::RectVar:
+      return PlaceVariable(address, Versioned(s.RectVars, &Convert::UnpackFsmRect, &FsmVariableSet::GetFsmRect, i, p));
+    case F::QuaternionVar:
+      return PlaceVariable(address, Versioned(s.QuaternionVars, &Convert::UnpackFsmQuaternion,
+                                              &FsmVariableSet::GetFsmQuaternion, i, p));
+    case F::ColorVar:
+      return PlaceVariable(address, Versioned(s.ColorVars, &Convert::UnpackFsmColor, &FsmVariableSet::GetFsmColor, i, p));
+    case F::StringVar:
+      return PlaceVariable(address, Listed(s.StringVars, &FsmVariableSet::GetFsmString, "StringVars", p));
+    case F::GameObjectVar:
+      return PlaceVariable(address, Listed(s.GameObjectVars, &FsmVariableSet::GetFsmGameObject, "GameObjectVars", p));
+    case F::ObjectVar: return PlaceVariable(address, Listed(s.ObjectVars, &FsmVariableSet::GetFsmObject, "ObjectVars", p));
+    case F::MaterialVar: return PlaceVariable(address, ObjectCopy(&FsmVariableSet::GetFsmMaterial, p));
+    case F::TextureVar: return PlaceVariable(address, ObjectCopy(&FsmVariableSet::GetFsmTexture, p));
+    case F::ArrayVar: return PlaceVariable(address, Listed(s.ArrayVars, &FsmVariableSet::GetFsmArray, "ArrayVars", p));
+    case F::EnumVar: return PlaceVariable(address, Listed(s.EnumVars, &FsmVariableSet::GetFsmEnum, "EnumVars", p));
+    case F::Event: return Place(address, Event(i, p));
+    case F::OwnerRef: return Place(address, OwnerRef(p));
+    case F::EventTarget: return Place(address, EventTarget(p));
+    case F::Curve: return Place(address, Curve(p));
+    case F::AnyVariable: return Place(address, AnyVariable(p));
+    case F::Bool: return Place(address, Convert::ReadBool(bytes_, p));
+    case F::Float: return Place(address, Convert::ReadFloat(bytes_, p));
+    case F::Int: return Place(address, Convert::ReadInt(bytes_, p));
+    case F::Enum: {
+      const std::int32_t value = Convert::ReadInt(bytes_, p);
+      std::memcpy(address, &value, sizeof value);
+      return;
+    }
+    case F::Text: return Place(address, TextFromStore(i, p));
+    case F::Boxed: break;
+  }
+  throw rt::InvalidOperationException(std::string(texts::kUnreadableFieldType) + "in place");
+}
+
 bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target, rt::Box& out) {
   ActionParamData& s = store_;
-  const Fsm* fsm = fsm_;
   const std::int32_t p = ActionParamData::At(s.ParamPositions, i, "ParamPositions");
-  const auto byteCount = [&] { return ActionParamData::At(s.ParamByteCounts, i, "ParamByteCounts"); };
-  const auto version = [&] { return NeedFsm(fsm).DataVersion; };
-  const auto textFromStore = [&]() -> std::string {
-    if (version() >= 2 && s.Texts.has_value() && !s.Texts->empty()) return ActionParamData::At(s.Texts, p, "Texts");
-    return Convert::ReadText(bytes_, p, byteCount());
-  };
-
-  // Versioned kinds: byte form below data version 2, else the kind's list.
-  const auto versioned = [&](auto& list, auto unpack, auto get) {
-    using V = typename std::remove_reference_t<decltype(list)>::value_type::value_type::element_type;
-    std::shared_ptr<V> result;
-    if (version() < 2) {
-      result = unpack(fsm, bytes_, p, byteCount());
-    } else if (std::shared_ptr<V> entry = EntryIfPresent(list, p)) {
-      result = entry->Name.empty() ? entry : (NeedVariables(fsm).*get)(entry->Name);
-    } else {
-      result = std::make_shared<V>();
-    }
-    out = BoxOf(std::move(result));
-    return true;
-  };
-  // Listed kinds: the entry itself, a new variable for none, the machine's for a name.
-  const auto listed = [&](auto& list, auto get, const char* name) {
-    using V = typename std::remove_reference_t<decltype(list)>::value_type::value_type::element_type;
-    std::shared_ptr<V> entry = ActionParamData::At(list, p, name);
-    if (entry == nullptr) entry = std::make_shared<V>();
-    out = BoxOf(entry->Name.empty() ? entry : (NeedVariables(fsm).*get)(entry->Name));
-    return true;
-  };
-  // Material and texture variables are plain object entries: a copy of their own kind.
-  const auto objectCopy = [&](auto kind, auto get) {
-    using V = decltype(kind);
-    std::shared_ptr<FsmObject> entry = ActionParamData::At(s.ObjectVars, p, "ObjectVars");
-    if (entry == nullptr) {
-      out = BoxOf(std::make_shared<V>());
-    } else if (entry->Name.empty()) {
-      auto copy = std::make_shared<V>();
-      static_cast<FsmObject&>(*copy) = *entry;
-      out = BoxOf(copy);
-    } else {
-      out = BoxOf((NeedVariables(fsm).*get)(entry->Name));
-    }
+  const auto box = [&out](auto object) {
+    out = BoxOf(std::move(object));
     return true;
   };
 
   if (const auto exact = ExactParamDataType(type)) {
     switch (*exact) {
-      case P::FsmGameObject: return listed(s.GameObjectVars, &FsmVariableSet::GetFsmGameObject, "GameObjectVars");
-      case P::FsmEvent: {
-        const std::string name = textFromStore();
-        out = name.empty() ? rt::Box() : BoxOf(FsmEvent::GetFsmEvent(name));
-        return true;
-      }
-      case P::FsmFloat:
-        if (fsm == nullptr) {
-          engine::Debug::LogError(texts::kFloatWithoutFsm);
-          out = BoxOf(std::make_shared<FsmFloat>());
-          return true;
-        }
-        if (fsm->DataVersion < 2 && s.ParamByteCounts.empty()) {
-          engine::Debug::LogError(std::string(texts::kNoByteCounts) + std::to_string(fsm->DataVersion));
-          out = BoxOf(std::make_shared<FsmFloat>());
-          return true;
-        }
-        return versioned(s.FloatVars, &Convert::UnpackFsmFloat, &FsmVariableSet::GetFsmFloat);
-      case P::FsmInt: return versioned(s.IntVars, &Convert::UnpackFsmInt, &FsmVariableSet::GetFsmInt);
-      case P::FsmBool: return versioned(s.BoolVars, &Convert::UnpackFsmBool, &FsmVariableSet::GetFsmBool);
-      case P::FsmVector2: return versioned(s.Vector2Vars, &Convert::UnpackFsmVector2, &FsmVariableSet::GetFsmVector2);
-      case P::FsmVector3: return versioned(s.Vector3Vars, &Convert::UnpackFsmVector3, &FsmVariableSet::GetFsmVector3);
-      case P::FsmRect: return versioned(s.RectVars, &Convert::UnpackFsmRect, &FsmVariableSet::GetFsmRect);
+      case P::FsmGameObject: return box(Listed(s.GameObjectVars, &FsmVariableSet::GetFsmGameObject, "GameObjectVars", p));
+      case P::FsmEvent: return box(Event(i, p));
+      case P::FsmFloat: return box(FloatVariable(i, p));
+      case P::FsmInt: return box(Versioned(s.IntVars, &Convert::UnpackFsmInt, &FsmVariableSet::GetFsmInt, i, p));
+      case P::FsmBool: return box(Versioned(s.BoolVars, &Convert::UnpackFsmBool, &FsmVariableSet::GetFsmBool, i, p));
+      case P::FsmVector2:
+        return box(Versioned(s.Vector2Vars, &Convert::UnpackFsmVector2, &FsmVariableSet::GetFsmVector2, i, p));
+      case P::FsmVector3:
+        return box(Versioned(s.Vector3Vars, &Convert::UnpackFsmVector3, &FsmVariableSet::GetFsmVector3, i, p));
+      case P::FsmRect: return box(Versioned(s.RectVars, &Convert::UnpackFsmRect, &FsmVariableSet::GetFsmRect, i, p));
       case P::FsmQuaternion:
-        return versioned(s.QuaternionVars, &Convert::UnpackFsmQuaternion, &FsmVariableSet::GetFsmQuaternion);
-      case P::FsmColor: return versioned(s.ColorVars, &Convert::UnpackFsmColor, &FsmVariableSet::GetFsmColor);
-      case P::FsmObject: return listed(s.ObjectVars, &FsmVariableSet::GetFsmObject, "ObjectVars");
-      case P::FsmMaterial: return objectCopy(FsmMaterial(), &FsmVariableSet::GetFsmMaterial);
-      case P::FsmTexture: return objectCopy(FsmTexture(), &FsmVariableSet::GetFsmTexture);
-      case P::FsmString: return listed(s.StringVars, &FsmVariableSet::GetFsmString, "StringVars");
-      case P::FsmArray: return listed(s.ArrayVars, &FsmVariableSet::GetFsmArray, "ArrayVars");
-      case P::FsmEnum: return listed(s.EnumVars, &FsmVariableSet::GetFsmEnum, "EnumVars");
-      case P::FsmAnimationCurve: {
-        std::shared_ptr<FsmAnimationCurve> entry = ActionParamData::At(s.Curves, p, "Curves");
-        out = BoxOf(entry != nullptr ? entry : std::make_shared<FsmAnimationCurve>());
-        return true;
-      }
-      case P::FsmOwnerRef: {
-        std::shared_ptr<FsmOwnerRef> entry = ActionParamData::At(s.OwnerRefs, p, "OwnerRefs");
-        if (entry == nullptr) {
-          entry = std::make_shared<FsmOwnerRef>();
-        } else if (entry->OwnerOption != 0) {
-          Resolve(entry->GameObject, fsm, &FsmVariableSet::GetFsmGameObject);
-        } else if (entry->GameObject != nullptr) {
-          entry->GameObject->EmptyIfNone();
-        }
-        out = BoxOf(entry);
-        return true;
-      }
-      case P::FsmEventTarget: {
-        std::shared_ptr<FsmEventTarget> entry = ActionParamData::At(s.EventTargets, p, "EventTargets");
-        if (entry == nullptr) {
-          entry = std::make_shared<FsmEventTarget>();
-          entry->ResetParameters();
-        } else {
-          ResolveEventTarget(*entry, fsm);
-        }
-        out = BoxOf(entry);
-        return true;
-      }
+        return box(Versioned(s.QuaternionVars, &Convert::UnpackFsmQuaternion, &FsmVariableSet::GetFsmQuaternion, i, p));
+      case P::FsmColor: return box(Versioned(s.ColorVars, &Convert::UnpackFsmColor, &FsmVariableSet::GetFsmColor, i, p));
+      case P::FsmObject: return box(Listed(s.ObjectVars, &FsmVariableSet::GetFsmObject, "ObjectVars", p));
+      case P::FsmMaterial: return box(ObjectCopy(&FsmVariableSet::GetFsmMaterial, p));
+      case P::FsmTexture: return box(ObjectCopy(&FsmVariableSet::GetFsmTexture, p));
+      case P::FsmString: return box(Listed(s.StringVars, &FsmVariableSet::GetFsmString, "StringVars", p));
+      case P::FsmArray: return box(Listed(s.ArrayVars, &FsmVariableSet::GetFsmArray, "ArrayVars", p));
+      case P::FsmEnum: return box(Listed(s.EnumVars, &FsmVariableSet::GetFsmEnum, "EnumVars", p));
+      case P::FsmAnimationCurve: return box(Curve(p));
+      case P::FsmOwnerRef: return box(OwnerRef(p));
+      case P::FsmEventTarget: return box(EventTarget(p));
       case P::GuiLayoutOptionParam: {
         std::shared_ptr<GuiLayoutOptionParam> entry = ActionParamData::At(s.LayoutOptions, p, "LayoutOptions");
         if (entry == nullptr) {
           entry = std::make_shared<GuiLayoutOptionParam>();
         } else {
-          Resolve(entry->FloatParam, fsm, &FsmVariableSet::GetFsmFloat);
-          Resolve(entry->BoolParam, fsm, &FsmVariableSet::GetFsmBool);
+          Resolve(entry->FloatParam, fsm_, &FsmVariableSet::GetFsmFloat);
+          Resolve(entry->BoolParam, fsm_, &FsmVariableSet::GetFsmBool);
         }
-        out = BoxOf(entry);
-        return true;
+        return box(std::move(entry));
       }
       case P::FunctionCallParams: {
         std::shared_ptr<FunctionCallParams> entry = ActionParamData::At(s.CallParams, p, "CallParams");
         if (entry == nullptr) entry = std::make_shared<FunctionCallParams>();
-        else ResolveCallParams(*entry, fsm);
-        out = BoxOf(entry);
-        return true;
+        else ResolveCallParams(*entry, fsm_);
+        return box(std::move(entry));
       }
       case P::FsmProperty: {
         std::shared_ptr<FsmProperty> entry = ActionParamData::At(s.PropertyPaths, p, "PropertyPaths");
         if (entry == nullptr) entry = std::make_shared<FsmProperty>();
-        else ResolveProperty(*entry, fsm);
-        out = BoxOf(entry);
-        return true;
+        else ResolveProperty(*entry, fsm_);
+        return box(std::move(entry));
       }
-      case P::FsmVariable: {
-        std::shared_ptr<FsmVariable> entry = ActionParamData::At(s.AnyVars, p, "AnyVars");
-        if (entry == nullptr) entry = std::make_shared<FsmVariable>();
-        else if (!entry->VariableName.empty()) entry->setNamedVar(NeedVariables(fsm).FindVariable(entry->VariableName));
-        // A holder naming none holds its kind's empty value.
-        else if (entry->IsNone() && entry->Type() != VariableType::Unknown) entry->SetValue(rt::Box());
-        out = BoxOf(entry);
-        return true;
-      }
+      case P::FsmVariable: return box(AnyVariable(p));
       case P::TemplateControl: {
         // The stored control itself; a missing entry gives none.
         std::shared_ptr<TemplateControl> entry = ActionParamData::At(s.TemplateControls, p, "TemplateControls");
-        if (entry != nullptr) ResolveTemplateControl(*entry, fsm);
-        out = BoxOf(entry);
-        return true;
+        if (entry != nullptr) ResolveTemplateControl(*entry, fsm_);
+        return box(std::move(entry));
       }
       case P::PlainFloat: out = rt::Box(Convert::ReadFloat(bytes_, p)); return true;
       case P::PlainInt: out = rt::Box(Convert::ReadInt(bytes_, p)); return true;
@@ -366,7 +499,7 @@ bool StoredValueReader::Read(const rt::Type& type, std::int32_t i, Target target
       case P::PlainVector3: out = rt::Box::From(Convert::ReadVector3(bytes_, p)); return true;
       case P::PlainVector4: out = rt::Box::From(Convert::ReadVector4(bytes_, p)); return true;
       case P::PlainRect: out = rt::Box::From(Convert::ReadRect(bytes_, p)); return true;
-      case P::PlainString: out = rt::Box(textFromStore()); return true;
+      case P::PlainString: out = rt::Box(TextFromStore(i, p)); return true;
       default: break;  // the general rules (a plain quaternion among them)
     }
   }

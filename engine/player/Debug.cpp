@@ -62,7 +62,7 @@ std::size_t RecordingLogSink::count(LogType type) const {
 void ConsoleLogSink::Write(const LogEntry& entry) {
   std::FILE* out = stream_ ? stream_ : stderr;
   std::fprintf(out, "[%s] %s\n", LogTypeName(entry.type), entry.message.c_str());
-  std::fflush(out);
+  if (flushEachLine_ || out == stderr) std::fflush(out);
 }
 
 void Debug::Write(LogType type, std::string_view message, const Ref<Object>& context) {

@@ -54,14 +54,18 @@ class RecordingLogSink : public ILogSink {
   std::vector<LogEntry> entries_;
 };
 
-// Writes "[Warning] text" lines to stderr (or the given stream).
+// Writes "[Warning] text" lines to stderr (or the given stream), each flushed at once
+// unless `flushEachLine` is false: then the stream's owner flushes it (the runner does
+// once per frame).
 class ConsoleLogSink : public ILogSink {
  public:
-  explicit ConsoleLogSink(std::FILE* stream = nullptr) : stream_(stream) {}
+  explicit ConsoleLogSink(std::FILE* stream = nullptr, bool flushEachLine = true)
+      : stream_(stream), flushEachLine_(flushEachLine) {}
   void Write(const LogEntry& entry) override;
 
  private:
   std::FILE* stream_;
+  bool flushEachLine_;
 };
 
 // A debug line drawn in the scene view (headless: recorded, not rendered).

@@ -45,6 +45,7 @@
 #include "engine/runtime/Box.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Member.h"
+#include "engine/runtime/ObjectArena.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -365,7 +366,7 @@ class TypeBuilder : public TypeBuilderBase {
       if constexpr (std::is_abstract_v<T>) {
         SetAbstract();
       } else if constexpr (std::is_default_constructible_v<T>) {
-        SetFactory([](const Type&) { return Box(std::shared_ptr<Object>(std::make_shared<T>())); });
+        SetFactory([](const Type&) { return Box(std::shared_ptr<Object>(MakeShared<T>())); });
       }
     } else if constexpr (std::is_arithmetic_v<T>) {
       SetPrimitive();

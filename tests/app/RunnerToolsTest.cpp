@@ -172,6 +172,19 @@ TEST_F(RunnerToolsTest, SendDeliversAnEventFromOutsideAtTheStartOfItsFrame) {
   EXPECT_EQ(LinesWith(none.out, {"warning: --send at frame 5", "Door/Lock"}).size(), 1u) << none.out;
 }
 
+// Standard output is written once per frame, standard error at once: a warning still
+// comes after everything the frames before it printed and before its own frame's lines.
+TEST_F(RunnerToolsTest, WarningsKeepTheirPlaceAmongTheFramesOutput) {
+  const RunnerResult r = RunRunnerWith(Scene() + "--frames 6 --trace --send 5:Door/Lock:OPEN --send 5:Door:OPEN");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::size_t warning = r.out.find("warning: --send at frame 5");
+  ASSERT_NE(warning, std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("[Trace] frame 0:"), warning) << r.out;
+  EXPECT_GT(r.out.find("[Send] frame 5: Door/Door: OPEN"), warning) << r.out;
+  // The first line of frame 5 is the send.
+  EXPECT_EQ(r.out.find("] frame 5:"), r.out.find("[Send] frame 5:") + std::string("[Send").size()) << r.out;
+}
+
 TEST_F(RunnerToolsTest, InputScriptReachesTheEngineOnItsFrameAndNotBefore) {
   const RunnerResult example =
       RunRunnerWith(Scene() + "--frames 12 --trace --input \"" + SourcePath("examples/runner_tools.input.json") + "\"");

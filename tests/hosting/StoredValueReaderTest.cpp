@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/FsmVariableSet.h"
 #include "engine/math/Color.h"
 #include "engine/runtime/Array.h"
+#include "engine/runtime/TypeBuilder.h"
 #include "hosting/RebuildTexts.h"
 #include "hosting/ReflectionUtil.h"
+#include "hosting/StoredValueReader.h"
 #include "tests/hosting/ActionRebuildTest.h"
 
 namespace ludomat::testing::rebuild {
@@ -387,6 +390,125 @@ TEST_F(StoredValueTest, StateWithoutMachineFailsPerField) {
   EXPECT_NE(std::find(errors.begin(), errors.end(), std::string(texts::kFloatWithoutFsm)), errors.end());
   EXPECT_NE(std::find(errors.begin(), errors.end(), std::string(texts::kStateWithoutMachine)), errors.end());
   EXPECT_EQ(r->r, (std::vector<std::int32_t>{}));
+}
+
+// A first base that is not a runtime object, so that in the class below the action part
+// and the fields of each class sit at offsets of their own.
+class Mixin {
+ public:
+  virtual ~Mixin() = default;
+  std::int64_t padding = 0;
+};
+
+class BaseStepAction : public FsmStateAction {
+ public:
+  Var<FsmFloat> speed;
+  bool loop = false;
+};
+
+class MixedStepAction final : public Mixin, public BaseStepAction {
+ public:
+  std::string label;
+  // A System.String field that is not a std::string: written through the type service.
+  std::optional<std::string> note;
+  Mode mode = Mode::Off;
+  std::shared_ptr<FsmEvent> done;
+};
+
+void RegisterMixedFixtures() {
+  auto& reg = engine::rt::TypeRegistry::Instance();
+  reg.BeginModule("MixedFixtures", "MixedFixtures");
+  reg.type<BaseStepAction>("Ludomat.Actions", "BaseStepAction")
+      .base<FsmStateAction>()
+      .field("speed", &BaseStepAction::speed)
+      .field("loop", &BaseStepAction::loop);
+  reg.type<MixedStepAction>("Ludomat.Actions", "MixedStepAction")
+      .base<BaseStepAction>()
+      .field("label", &MixedStepAction::label)
+      .field("note", &MixedStepAction::note)
+      .field("mode", &MixedStepAction::mode)
+      .field("done", &MixedStepAction::done);
+}
+
+TEST_F(StoredValueTest, FieldsOfKnownFormsAreWrittenInPlaceOthersThroughTheTypeService) {
+  RegisterMixedFixtures();
+  using F = StoredValueReader::FieldForm;
+  const auto& reg = engine::rt::TypeRegistry::Instance();
+  const struct {
+    const std::type_info& type;
+    const char* field;
+    F form;
+  } cases[] = {
+      {typeid(EveryKindAction), "count", F::Int},
+      {typeid(EveryKindAction), "flag", F::Bool},
+      {typeid(EveryKindAction), "amount", F::Float},
+      {typeid(EveryKindAction), "mode", F::Enum},
+      {typeid(EveryKindAction), "name", F::StringVar},
+      {typeid(EveryKindAction), "gameObject", F::GameObjectVar},
+      {typeid(EveryKindAction), "owner", F::OwnerRef},
+      {typeid(EveryKindAction), "curve", F::Curve},
+      {typeid(EveryKindAction), "material", F::MaterialVar},
+      {typeid(EveryKindAction), "eventTarget", F::EventTarget},
+      {typeid(EveryKindAction), "any", F::AnyVariable},
+      {typeid(EveryKindAction), "array", F::ArrayVar},
+      {typeid(EveryKindAction), "enumVar", F::EnumVar},
+      {typeid(VersionedAction), "floatVar", F::FloatVar},
+      {typeid(VersionedAction), "quaternionVar", F::QuaternionVar},
+      {typeid(VersionedAction), "sendEvent", F::Event},
+      {typeid(VersionedAction), "text", F::Text},
+      // Plain structs, records with their own resolving, arrays and engine objects.
+      {typeid(EveryKindAction), "tint", F::Boxed},
+      {typeid(EveryKindAction), "call", F::Boxed},
+      {typeid(EveryKindAction), "layout", F::Boxed},
+      {typeid(EveryKindAction), "floats", F::Boxed},
+      {typeid(ObjectsAction), "target", F::Boxed},
+      {typeid(MixedStepAction), "note", F::Boxed},
+  };
+  for (const auto& c : cases) {
+    const engine::rt::Type* type = reg.FindByCppType(c.type);
+    ASSERT_NE(type, nullptr) << c.field;
+    const engine::rt::FieldInfo* field = type->GetField(c.field, engine::rt::kPublicInstance);
+    ASSERT_NE(field, nullptr) << c.field;
+    EXPECT_EQ(StoredValueReader::FormOf(*field), c.form) << type->Name() << "." << c.field;
+  }
+}
+
+TEST_F(StoredValueTest, InheritedFieldsAndABaseBeforeTheActionLoadInBothVersions) {
+  RegisterMixedFixtures();
+  for (const std::int32_t version : {1, 2}) {
+    SCOPED_TRACE(version);
+    auto action = std::make_shared<MixedStepAction>();
+    action->speed = std::make_shared<FsmFloat>("speed");
+    action->loop = true;
+    action->label = "walk";
+    action->note = "slow";
+    action->mode = Mode::On;
+    action->done = FsmEvent::GetFsmEvent("DONE");
+    auto unset = std::make_shared<MixedStepAction>();
+    unset->speed = 4.0f;
+    auto state = StoredState(version, {action, unset});
+    auto speed = std::make_shared<FsmFloat>("speed");
+    fsm->Variables->FloatVariables = {speed};
+
+    const auto rebuilt = Rebuild(*state);
+    ASSERT_EQ(rebuilt.size(), 2u);
+    auto r = As<MixedStepAction>(rebuilt[0]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Errors(), Texts{});
+    EXPECT_EQ(r->speed.get(), speed.get());
+    EXPECT_TRUE(r->loop);
+    EXPECT_EQ(r->label, "walk");
+    EXPECT_EQ(r->note, std::optional<std::string>("slow"));
+    EXPECT_EQ(r->mode, Mode::On);
+    EXPECT_EQ(r->done.get(), FsmEvent::GetFsmEvent("DONE").get());
+    EXPECT_EQ(r->padding, 0);
+    auto u = As<MixedStepAction>(rebuilt[1]);
+    ASSERT_NE(u, nullptr);
+    ASSERT_NE(u->speed, nullptr);
+    EXPECT_EQ(u->speed->Value, 4.0f);
+    EXPECT_FALSE(u->loop);
+    EXPECT_EQ(u->done, nullptr);
+  }
 }
 
 }  // namespace
