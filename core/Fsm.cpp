@@ -126,9 +126,11 @@ const std::array<engine::Color, 8>& Fsm::StateColors() {
 }
 
 namespace {
+// Made on first use; constant-initialised, so reading it on every send tests no guard.
+std::shared_ptr<FsmEventTarget> selfTarget;
 std::shared_ptr<FsmEventTarget>& SelfTargetSlot() {
-  static std::shared_ptr<FsmEventTarget> target = std::make_shared<FsmEventTarget>();
-  return target;
+  if (!selfTarget) selfTarget = std::make_shared<FsmEventTarget>();
+  return selfTarget;
 }
 }  // namespace
 
@@ -497,13 +499,14 @@ void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
         SwitchToState.reset();
         break;
       }
-      target = SwitchToState;
+      if (SwitchToState) target = SwitchToState;  // else it stays none (moved from)
     }
   }
   if (switchDepth_ == 0) ResetLoopCounts();
 }
 
-void Fsm::SwitchOnce(std::shared_ptr<FsmState> target) {
+// Flattened: the exit, the switch and the entry it calls are the body of every transition.
+[[gnu::flatten]] void Fsm::SwitchOnce(std::shared_ptr<FsmState> target) {
   if (GetActiveState() != nullptr && ActiveStateEntered) {
     const FsmState* pendingBefore = SwitchToState.get();
     ExitState(ActiveState);
@@ -566,14 +569,23 @@ void Fsm::TripLoopGuard(const std::string& message) {
 
 void Fsm::ExitState(const std::shared_ptr<FsmState>& state) {
   if (!state) return;
-  // PreviousActiveState holds it from here (the argument may be ActiveState itself).
-  if (PreviousActiveState != state) PreviousActiveState = state;
-  FsmState* leaving = PreviousActiveState.get();
-  leaving->Fsm = this;
-  if (FsmLog::LoggingEnabled()) GetMyLog()->LogExitState(leaving);
-  SetActiveState(nullptr);
+  FsmState* leaving = state.get();
+  if (&state == &ActiveState && !FsmLog::LoggingEnabled()) {
+    // The usual case, the active state itself with nothing to log: it moves on to
+    // PreviousActiveState, which holds it from here.
+    PreviousActiveState = std::move(ActiveState);
+    ActiveStateName.clear();
+    leaving->Fsm = this;
+  } else {
+    // PreviousActiveState holds it from here (the argument may be ActiveState itself).
+    if (PreviousActiveState != state) PreviousActiveState = state;
+    leaving = PreviousActiveState.get();
+    leaving->Fsm = this;
+    if (FsmLog::LoggingEnabled()) GetMyLog()->LogExitState(leaving);
+    SetActiveState(nullptr);
+  }
   leaving->OnExit();
-  if (!KeepDelayedEventsOnStateExit) KillDelayedEvents();
+  if (!KeepDelayedEventsOnStateExit && !DelayedEvents.empty()) KillDelayedEvents();
 }
 
 // ---- queries --------------------------------------------------------------------------
@@ -917,9 +929,35 @@ void Fsm::SetHandlerFlagsFromEvents() {
 
 // ---- events ---------------------------------------------------------------------------
 
+namespace {
+
+// The sender record of a send to an object or to every machine, which its receivers copy
+// the sender from: borrowed from records kept per nesting depth (sends inside sends each
+// get their own), so such a send makes no event data. Main thread only, as the kit is.
+class SenderRecord {
+ public:
+  SenderRecord() {
+    if (depth_ == records_.size()) records_.push_back(std::make_unique<FsmEventData>());
+    data_ = records_[depth_++].get();
+  }
+  ~SenderRecord() { --depth_; }
+  SenderRecord(const SenderRecord&) = delete;
+  SenderRecord& operator=(const SenderRecord&) = delete;
+
+  FsmEventData& operator*() const noexcept { return *data_; }
+  FsmEventData* get() const noexcept { return data_; }
+
+ private:
+  static inline std::vector<std::unique_ptr<FsmEventData>> records_;
+  static inline std::size_t depth_ = 0;
+  FsmEventData* data_;
+};
+
+}  // namespace
+
 void Fsm::Event(const std::shared_ptr<FsmEvent>& fsmEvent) {
   if (!fsmEvent) return;
-  Dispatch(EventTarget, fsmEvent);
+  Dispatch(EventTarget, std::shared_ptr<FsmEvent>(fsmEvent));
 }
 
 void Fsm::Event(std::string_view eventName) {
@@ -928,7 +966,7 @@ void Fsm::Event(std::string_view eventName) {
 }
 
 void Fsm::Event(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent) {
-  Dispatch(eventTarget, fsmEvent);
+  Dispatch(eventTarget, std::shared_ptr<FsmEvent>(fsmEvent));
 }
 
 void Fsm::Event(const std::shared_ptr<FsmEventTarget>& eventTarget, std::string_view eventName) {
@@ -936,35 +974,40 @@ void Fsm::Event(const std::shared_ptr<FsmEventTarget>& eventTarget, std::string_
   Dispatch(eventTarget, FsmEvent::GetFsmEvent(eventName));
 }
 
-void Fsm::Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent) {
-  // Held for the whole send: the arguments may be fields that the processing changes
-  // (entering a state resets the machine's event target).
-  const std::shared_ptr<FsmEventTarget> heldTarget = eventTarget;
-  const std::shared_ptr<FsmEvent> heldEvent = fsmEvent;
-  const FsmEventTarget& target = heldTarget ? *heldTarget : *SelfTarget();
-  UpdateEventDataSentByInfo();
-  if (target.target != EventTargetKind::Self && FsmLog::LoggingEnabled())
+void Fsm::Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, std::shared_ptr<FsmEvent> heldEvent) {
+  // Both are held for the whole send (the event by the argument): the caller's may be
+  // fields that the processing changes (entering a state resets the machine's event
+  // target).
+  std::shared_ptr<FsmEventTarget> heldTarget;
+  if (eventTarget) heldTarget = eventTarget;
+  const FsmEventTarget& target = heldTarget ? *heldTarget : *SelfTargetSlot();
+  FillSender(*EventData);
+  const EventTargetKind kind = target.target;
+  if (kind != EventTargetKind::Self && FsmLog::LoggingEnabled())
     GetMyLog()->LogSendEvent(GetActiveState(), heldEvent, &target);
   Fsm* sender = FsmCallStack::GetExecutingFsm();
 
-  switch (target.target) {
+  switch (kind) {
     case EventTargetKind::Self: ProcessEventFrom(heldEvent, nullptr, sender); break;
     case EventTargetKind::GameObject: {
-      FsmEventData data;
-      FillSender(data);
-      SendToGameObject(GetOwnerDefaultTarget(target.gameObject.get()), heldEvent, &data,
+      // The sender just filled in: the current event data's.
+      const SenderRecord data;
+      SetSender(*data, *EventData);
+      SendToGameObject(GetOwnerDefaultTarget(target.gameObject.get()), heldEvent, data.get(),
                        target.sendToChildren && target.sendToChildren->Value,
                        target.excludeSelf && target.excludeSelf->Value);
       break;
     }
     case EventTargetKind::GameObjectFsm: {
-      const std::string name = target.fsmName ? target.fsmName->ValueOrEmpty() : std::string();
+      // The name is read before any machine processes the event (the only time it is
+      // compared), so a view of the variable's text does.
+      const std::string_view name = target.fsmName ? std::string_view(target.fsmName->ValueOrEmpty()) : std::string_view();
       SendEventToFsmOnGameObject(GetOwnerDefaultTarget(target.gameObject.get()), name, heldEvent);
       break;
     }
     case EventTargetKind::FsmComponent:
       if (target.fsmComponent.exists()) {
-        if (auto fsm = target.fsmComponent.ptr()->Fsm()) fsm->ProcessEventFrom(heldEvent, nullptr, sender);
+        if (auto fsm = target.fsmComponent.ptr()->Fsm()) fsm->ProcessEventFrom(heldEvent, nullptr, sender, true);
       }
       break;
     case EventTargetKind::BroadcastAll: BroadcastEvent(heldEvent, target.excludeSelf && target.excludeSelf->Value); break;
@@ -975,16 +1018,21 @@ void Fsm::Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std
       detail::ScratchList<std::shared_ptr<Fsm>> subs;
       subs->assign(SubFsmList.begin(), SubFsmList.end());
       for (const auto& sub : *subs)
-        if (sub) sub->ProcessEventFrom(heldEvent, nullptr, sender);
+        if (sub) sub->ProcessEventFrom(heldEvent, nullptr, sender, true);
       break;
     }
     default: break;
   }
 
-  // Switch step: a send from outside this machine applies its pending switch now.
+  // Switch step: a send from outside this machine applies its pending switch now. With
+  // nothing pending and no loop count to clear, it only marks the depth it would reach.
   if (FsmCallStack::GetExecutingFsm() != this) {
-    FsmCallStack::Scope executing(this);
-    UpdateStateChanges();
+    if (SwitchToState || (switchDepth_ == 0 && loopCountsRaised_)) {
+      FsmCallStack::Scope executing(this);
+      UpdateStateChanges();
+    } else {
+      FsmCallStack::NoteDepth(FsmCallStack::GetCount() + 1);
+    }
   }
 }
 
@@ -998,9 +1046,9 @@ void Fsm::SendEventToGameObject(const engine::Ref<engine::GameObject>& gameObjec
 void Fsm::SendEventToGameObject(const engine::Ref<engine::GameObject>& gameObject, std::string_view eventName,
                                 bool sendToChildren, bool excludeSelf) {
   if (eventName.empty()) return;
-  FsmEventData data;
-  FillSender(data);
-  SendToGameObject(gameObject, FsmEvent::GetFsmEvent(eventName), &data, sendToChildren, excludeSelf);
+  const SenderRecord data;
+  FillSender(*data);
+  SendToGameObject(gameObject, FsmEvent::GetFsmEvent(eventName), data.get(), sendToChildren, excludeSelf);
 }
 
 void Fsm::SendToGameObject(const engine::Ref<engine::GameObject>& gameObject,
@@ -1017,7 +1065,7 @@ void Fsm::SendToGameObject(const engine::Ref<engine::GameObject>& gameObject,
   Fsm* sender = eventData != nullptr ? eventData->SentByFsm : FsmCallStack::GetExecutingFsm();
   for (const auto& fsm : *machines) {
     if (excludeSelf && fsm.get() == this) continue;
-    fsm->ProcessEventFrom(fsmEvent, eventData, sender);
+    fsm->ProcessEventFrom(fsmEvent, eventData, sender, true);
   }
   if (!sendToChildren) return;
   for (int i = 0; gameObject.exists() && i < gameObject->transform()->childCount(); ++i) {
@@ -1033,18 +1081,25 @@ void Fsm::SendEventToFsmOnGameObject(const engine::Ref<engine::GameObject>& game
   UpdateEventDataSentByInfo();
   Fsm* sender = FsmCallStack::GetExecutingFsm();
   engine::GameObject* target = gameObject.ptr();
+  if (!fsmName.empty()) {
+    // One machine at most: nothing is processed before it is found, so the live list is
+    // walked without a copy.
+    for (const auto& host : FsmHost::FsmList()) {
+      if (!host.exists() || host.ptr()->owner() != target) continue;
+      auto fsm = host.ptr()->Fsm();
+      if (!fsm || fsm->Name != fsmName) continue;
+      fsm->ProcessEventFrom(heldEvent, nullptr, sender, true);
+      break;
+    }
+    return;
+  }
+  // Every machine on the object: processing may enable or disable hosts, so the list is
+  // copied first.
   detail::ScratchList<engine::Ref<FsmHost>> hosts;
   hosts->assign(FsmHost::FsmList().begin(), FsmHost::FsmList().end());
   for (const auto& host : *hosts) {
     if (!host.exists() || host.ptr()->owner() != target) continue;
-    auto fsm = host.ptr()->Fsm();
-    if (!fsm) continue;
-    if (fsmName.empty()) {
-      fsm->ProcessEventFrom(heldEvent, nullptr, sender);
-    } else if (fsm->Name == fsmName) {
-      fsm->ProcessEventFrom(heldEvent, nullptr, sender);
-      break;
-    }
+    if (auto fsm = host.ptr()->Fsm()) fsm->ProcessEventFrom(heldEvent, nullptr, sender, true);
   }
 }
 
@@ -1056,15 +1111,15 @@ void Fsm::SendEventToFsmOnGameObject(const engine::Ref<engine::GameObject>& game
 
 void Fsm::BroadcastEvent(const std::shared_ptr<FsmEvent>& fsmEvent, bool excludeSelf) {
   const std::shared_ptr<FsmEvent> heldEvent = fsmEvent;
-  FsmEventData data;
-  FillSender(data);
+  const SenderRecord data;
+  FillSender(*data);
   detail::ScratchList<engine::Ref<FsmHost>> hosts;
   hosts->assign(FsmHost::FsmList().begin(), FsmHost::FsmList().end());
   for (const auto& host : *hosts) {
     if (!host.exists()) continue;
     auto fsm = host.ptr()->Fsm();
     if (!fsm || (excludeSelf && fsm.get() == this)) continue;
-    fsm->ProcessEventFrom(heldEvent, &data, data.SentByFsm);
+    fsm->ProcessEventFrom(heldEvent, data.get(), (*data).SentByFsm, true);
   }
 }
 
@@ -1094,11 +1149,14 @@ void Fsm::ProcessEvent(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEvent
   ProcessEventFrom(heldEvent, eventData, eventData != nullptr ? eventData->SentByFsm : FsmCallStack::GetExecutingFsm());
 }
 
-void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender) {
+void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender,
+                           bool held) {
   if (!GetActive()) return;
   if (FsmEvent::IsNullOrEmpty(fsmEvent)) return;
-  // Held: the host may drop this machine while it processes the event.
-  std::shared_ptr<engine::rt::Object> keep = weak_from_this().lock();
+  // Held (unless the caller holds it): the host may drop this machine while it processes
+  // the event.
+  std::shared_ptr<engine::rt::Object> keep;
+  if (!held) keep = weak_from_this().lock();
   if (!Started) {
     Start();
     if (!GetActive()) return;
@@ -1109,7 +1167,7 @@ void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmE
   state->Fsm = this;
   // Consumed, or the machine left the state during the hooks: no transition.
   if (state->OnEvent(fsmEvent)) return;
-  if (TryTransitions(GlobalTransitions, fsmEvent, true, sender)) return;
+  if (!GlobalTransitions.empty() && TryTransitions(GlobalTransitions, fsmEvent, true, sender)) return;
   TryTransitions(state->Transitions, fsmEvent, false, sender);
 }
 
@@ -1133,7 +1191,7 @@ const std::shared_ptr<FsmState>* Fsm::ResolveTarget(const FsmTransition& transit
   if (transition.resolvedIn_ == States.data() && transition.resolvedCount_ == States.size() &&
       transition.resolvedIndex_ < States.size()) {
     const std::shared_ptr<FsmState>& known = States[transition.resolvedIndex_];
-    if (known && known->Name == transition.ToState) return &known;
+    if (known && detail::SameName(known->Name, transition.ToState)) return &known;
   }
   for (std::size_t i = 0; i < States.size(); ++i) {
     if (States[i] && States[i]->Name == transition.ToState) {
@@ -1161,9 +1219,11 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
 }
 
 void Fsm::FillSender(FsmEventData& data) {
-  data.SentByFsm = FsmCallStack::GetExecutingFsm();
-  data.SentByState = FsmCallStack::GetExecutingState();
-  data.SentByAction = FsmCallStack::GetExecutingAction();
+  Fsm* fsm = FsmCallStack::GetExecutingFsm();
+  FsmState* state = fsm != nullptr ? fsm->GetActiveState() : nullptr;
+  data.SentByFsm = fsm;
+  data.SentByState = state;
+  data.SentByAction = state != nullptr ? state->ActiveAction.get() : nullptr;
 }
 
 void Fsm::UpdateEventDataSentByInfo() { FillSender(*EventData); }
@@ -1174,11 +1234,12 @@ std::shared_ptr<FsmEventData> Fsm::GetEventDataSentByInfo() {
   return data;
 }
 
-void Fsm::SetEventDataSentByInfo(const FsmEventData& eventData) {
-  FsmEventData& data = *EventData;
-  data.SentByFsm = eventData.SentByFsm;
-  data.SentByState = eventData.SentByState;
-  data.SentByAction = eventData.SentByAction;
+void Fsm::SetEventDataSentByInfo(const FsmEventData& eventData) { SetSender(*EventData, eventData); }
+
+void Fsm::SetSender(FsmEventData& data, const FsmEventData& from) {
+  data.SentByFsm = from.SentByFsm;
+  data.SentByState = from.SentByState;
+  data.SentByAction = from.SentByAction;
 }
 
 }  // namespace ludomat

@@ -480,8 +480,11 @@ class Fsm : public engine::rt::Object {
   // Disables the host and records the error, whatever the logging switch says.
   void TripLoopGuard(const std::string& message);
   void DepthCheck(int depthBefore) const;
-  void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent);
-  void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender);
+  // Sends the event (held by the argument) to the target.
+  void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, std::shared_ptr<FsmEvent> fsmEvent);
+  // `held`: the caller holds this machine for the whole call.
+  void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender,
+                        bool held = false);
   bool DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender);
   // The first state named by the transition's target; none when there is none.
   const std::shared_ptr<FsmState>* ResolveTarget(const FsmTransition& transition) const;
@@ -492,6 +495,8 @@ class Fsm : public engine::rt::Object {
   void MakeFresh(const FsmHostRef& owner, bool keepName);
   // The executing machine, state and action as the sender of `data`.
   static void FillSender(FsmEventData& data);
+  // The sender fields of `from` into `data`.
+  static void SetSender(FsmEventData& data, const FsmEventData& from);
 
   void CacheOwnerGameObject(FsmHost* host) const;
   // The 2D raycast map: drop one machine's entry / the whole map.

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 
+#include <sys/single_threaded.h>
+
 #include "core/CoreTexts.h"
 #include "core/LudomatGlobals.h"
+#include "core/MachineDetail.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/Text.h"
 
@@ -36,10 +39,9 @@ struct RegistryState {
   NameIndex index;
 };
 
-RegistryState& R() {
-  static RegistryState state;
-  return state;
-}
+// Constant-initialised: the look-ups by name test no first-use guard.
+RegistryState registry;
+RegistryState& R() { return registry; }
 
 const FsmEvent::EventPtr& BuiltInEvent(BuiltIn which) { return R().builtIns[static_cast<std::size_t>(which)]; }
 
@@ -53,7 +55,19 @@ bool Contains(const std::vector<std::string>* names, std::string_view name) {
   return names != nullptr && std::find(names->begin(), names->end(), name) != names->end();
 }
 
-std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// FNV-1a with a final mix (the table takes the low bits): event names are short, and the
+// index lives in this process only.
+std::size_t HashName(std::string_view name) noexcept {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
 
 // Brings the index up to the list. The registry only appends, so events added since the
 // last build are inserted on their own while the table has room (keeping a run of new
@@ -99,12 +113,29 @@ const FsmEvent::EventPtr* FindRegistered(FsmEvent::List& list, std::string_view 
   for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = index.slots[slot];
     if (held == 0) break;
-    if (list[held - 1]->Name() == name) return &list[held - 1];
+    if (detail::SameName(list[held - 1]->Name(), name)) return &list[held - 1];
   }
   for (const FsmEvent::EventPtr& event : list)
     if (event->Name() == name) return &event;
   return nullptr;
 }
+
+// Holds the registry lock while the process has more than one thread; one that never
+// started a second thread has no one to exclude, and a look-up by name costs no lock.
+class RegistryGuard {
+ public:
+  RegistryGuard() : locked_(__libc_single_threaded == 0) {
+    if (locked_) FsmEvent::RegistryLock().lock();
+  }
+  ~RegistryGuard() {
+    if (locked_) FsmEvent::RegistryLock().unlock();
+  }
+  RegistryGuard(const RegistryGuard&) = delete;
+  RegistryGuard& operator=(const RegistryGuard&) = delete;
+
+ private:
+  bool locked_;
+};
 
 }  // namespace
 
@@ -116,7 +147,7 @@ std::recursive_mutex& FsmEvent::RegistryLock() {
 // --- construction ------------------------------------------------------------------------
 
 FsmEvent::EventPtr FsmEvent::Create(std::string_view name) {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   auto event = std::make_shared<FsmEvent>(PassKey(), std::string(name));
   List& list = EventList();
   if (!EventListContains(&list, event->name_)) list.push_back(event);
@@ -124,7 +155,7 @@ FsmEvent::EventPtr FsmEvent::Create(std::string_view name) {
 }
 
 FsmEvent::EventPtr FsmEvent::Copy(const FsmEvent& source) {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   auto copy = std::make_shared<FsmEvent>(PassKey(), source.name_);
   copy->isSystemEvent_ = source.isSystemEvent_;
   copy->isGlobal_ = source.isGlobal_;
@@ -211,7 +242,7 @@ void FsmEvent::AddGlobalEvents() {
 }
 
 FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   EventPtr result;
   if (const EventPtr* found = FindRegistered(EventList(), name)) result = *found;
   if (!result) result = Create(name);
@@ -221,7 +252,7 @@ FsmEvent::EventPtr FsmEvent::GetFsmEvent(std::string_view name) {
 
 FsmEvent::EventPtr FsmEvent::GetFsmEvent(const EventPtr& event) {
   if (!event) return nullptr;
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   if (const EventPtr* registered = FindRegistered(EventList(), event->name_))
     return LudomatGlobals::IsPlaying() ? *registered : Copy(*event);
   if (event->isSystemEvent_) engine::Debug::LogError(std::string(texts::kUnregisteredSystemEvent) + event->name_);
@@ -229,7 +260,7 @@ FsmEvent::EventPtr FsmEvent::GetFsmEvent(const EventPtr& event) {
 }
 
 FsmEvent::EventPtr FsmEvent::FindEvent(std::string_view name) {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   const EventPtr* found = FindRegistered(EventList(), name);
   return found != nullptr ? *found : nullptr;
 }
@@ -252,7 +283,7 @@ void FsmEvent::RemoveEventFromEventList(const EventPtr& event) {
 bool FsmEvent::IsEventGlobal(std::string_view name) { return Contains(GlobalEventNames(), name); }
 
 bool FsmEvent::EventListContains(const List* list, std::string_view name) {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   if (list == nullptr || name.empty()) return false;
   for (const EventPtr& event : *list)
     if (event->name_ == name) return true;
@@ -279,7 +310,7 @@ LUDOMAT_BUILTIN_EVENTS(LUDOMAT_DEFINE_BUILTIN)
 #undef LUDOMAT_DEFINE_BUILTIN
 
 void FsmEvent::ResetRegistry() {
-  std::lock_guard guard(RegistryLock());
+  const RegistryGuard guard;
   R().list.reset();
   R().builtIns = {};
   R().index = NameIndex();

@@ -30,10 +30,10 @@ std::string FsmCallStack::Describe() {
   return out;
 }
 
+void FsmCallStack::Grow() { storage_.resize(storage_.empty() ? kInitialCapacity : storage_.size() * 2); }
+
 void FsmCallStack::ResetStatics() {
-  auto& stack = Stack();
-  stack.clear();
-  stack.reserve(kInitialCapacity);
+  count_ = 0;
   maxDepth_ = 0;
 }
 

@@ -30,18 +30,19 @@ class FsmCallStack {
   };
 
   static void Push(Fsm* fsm) {
-    stack_.push_back(fsm);
-    const int depth = static_cast<int>(stack_.size());
+    if (count_ == storage_.size()) Grow();
+    storage_[count_++] = fsm;
+    const int depth = static_cast<int>(count_);
     if (depth > maxDepth_) maxDepth_ = depth;
   }
   // Removes the top machine; nothing on an empty stack.
   static void Pop() noexcept {
-    if (!stack_.empty()) stack_.pop_back();
+    if (count_ != 0) --count_;
   }
-  static int GetCount() noexcept { return static_cast<int>(Stack().size()); }
+  static int GetCount() noexcept { return static_cast<int>(count_); }
 
   // The top machine; none when the stack is empty.
-  static Fsm* GetExecutingFsm() noexcept { return Stack().empty() ? nullptr : Stack().back(); }
+  static Fsm* GetExecutingFsm() noexcept { return count_ == 0 ? nullptr : storage_[count_ - 1]; }
   // The executing machine's active state; none without executing machine.
   static FsmState* GetExecutingState();
   // The executing state's most recently activated action; none without executing state.
@@ -52,6 +53,10 @@ class FsmCallStack {
   // Deepest depth reached so far; only recorded.
   static int GetMaxDepth() noexcept { return maxDepth_; }
   static void SetMaxDepth(int value) noexcept { maxDepth_ = value; }
+  // Records a depth as reached, as a push to it and its pop would.
+  static void NoteDepth(int depth) noexcept {
+    if (depth > maxDepth_) maxDepth_ = depth;
+  }
 
   // A debug text naming the executing machine and state.
   static std::string Describe();
@@ -61,14 +66,12 @@ class FsmCallStack {
 
  private:
   static constexpr std::size_t kInitialCapacity = 256;
-  static std::vector<Fsm*> MakeStack() {
-    std::vector<Fsm*> s;
-    s.reserve(kInitialCapacity);
-    return s;
-  }
-  // Made at program start, so the frame loop's pushes test no first-use guard.
-  static inline std::vector<Fsm*> stack_ = MakeStack();
-  static std::vector<Fsm*>& Stack() noexcept { return stack_; }
+  // Doubles the storage; the pushed machines stay.
+  static void Grow();
+  // The machines are storage_[0, count_): the storage only grows, so a push in the frame
+  // loop is a store and a count.
+  static inline std::vector<Fsm*> storage_ = std::vector<Fsm*>(kInitialCapacity);
+  static inline std::size_t count_ = 0;
   static inline int maxDepth_ = 0;
 };
 

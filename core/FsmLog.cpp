@@ -28,7 +28,6 @@ struct FsmLog::Shared {
   std::vector<std::unique_ptr<FsmLogEntry>> ring;
   int position = 0;
   std::vector<std::shared_ptr<FsmLog>> logs;
-  bool loggingEnabled = true;
   bool mirrorToEngineLog = false;
   bool enableDebugFlow = false;
   bool keepLoggingOn = false;
@@ -141,19 +140,22 @@ FsmLog::Shared& FsmLog::Statics() {
     Shared s;
     s.ring.reserve(FsmLog::MaxSize);
     for (int i = 0; i < FsmLog::MaxSize; ++i) s.ring.push_back(std::make_unique<FsmLogEntry>(FsmLogEntry::Key()));
-    s.loggingEnabled = !engine::Application::isEditor();
+    loggingEnabled_ = engine::Application::isEditor() ? 0 : 1;
     return s;
   }();
   return statics;
 }
 
 const std::vector<std::shared_ptr<FsmLog>>& FsmLog::Logs() { return Statics().logs; }
-bool FsmLog::LoggingEnabled() { return Statics().loggingEnabled; }
-void FsmLog::SetLoggingEnabled(bool value) { Statics().loggingEnabled = value || Statics().keepLoggingOn; }
+bool FsmLog::DecideLoggingEnabled() {
+  Statics();
+  return loggingEnabled_ != 0;
+}
+void FsmLog::SetLoggingEnabled(bool value) { loggingEnabled_ = (value || Statics().keepLoggingOn) ? 1 : 0; }
 bool FsmLog::KeepLoggingOn() { return Statics().keepLoggingOn; }
 void FsmLog::SetKeepLoggingOn(bool value) {
   Statics().keepLoggingOn = value;
-  if (value) Statics().loggingEnabled = true;
+  if (value) loggingEnabled_ = 1;
 }
 bool FsmLog::MirrorToEngineLog() { return Statics().mirrorToEngineLog; }
 void FsmLog::SetMirrorToEngineLog(bool value) { Statics().mirrorToEngineLog = value; }
@@ -191,7 +193,7 @@ void FsmLog::ResetStatics() {
   for (const auto& log : s.logs) log->entries_.clear();
   s.logs.clear();
   s.position = 0;
-  s.loggingEnabled = !engine::Application::isEditor();
+  loggingEnabled_ = engine::Application::isEditor() ? 0 : 1;
   s.mirrorToEngineLog = false;
   s.enableDebugFlow = false;
   s.keepLoggingOn = false;
@@ -202,19 +204,23 @@ void FsmLog::ResetStatics() {
 FsmLogEntry* FsmLog::NewEntry(FsmLogType kind) {
   Shared& s = Statics();
   FsmLogEntry* entry = RingEntry(s.position);
+  // This log's own handle, kept when the entry comes back from this same log.
+  std::shared_ptr<FsmLog> self;
   if (entry->log_) {
     // Taken again: it leaves the log that held it (where it is the oldest entry).
     if (!entry->log_->discarded_) entry->log_->entries_.Remove(entry);
+    if (entry->log_.get() == this) self = std::move(entry->log_);
     entry->Reset();
   }
   entry->LogType = kind;
-  entry->log_ = std::static_pointer_cast<FsmLog>(shared_from_this());
+  entry->log_ = self ? std::move(self) : std::static_pointer_cast<FsmLog>(shared_from_this());
   s.position = (s.position + 1) % static_cast<int>(s.ring.size());
   return entry;
 }
 
 void FsmLog::AddEntry(FsmLogEntry* entry, bool sendToEngineLog) {
-  entry->log_ = std::static_pointer_cast<FsmLog>(shared_from_this());
+  // NewEntry gave it this log already.
+  if (entry->log_.get() != this) entry->log_ = std::static_pointer_cast<FsmLog>(shared_from_this());
   entry->Time = FsmClock::RealtimeSinceStartup();
   entry->FrameCount = engine::Time::frameCount();
   NoteContactObject(entry);

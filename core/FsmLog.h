@@ -73,7 +73,11 @@ class FsmLog final : public engine::rt::Object {
   // Every live log, in creation order.
   static const std::vector<std::shared_ptr<FsmLog>>& Logs();
   // Recording switch: starts on outside the editor, off inside it.
-  static bool LoggingEnabled();
+  static bool LoggingEnabled() {
+    const signed char enabled = loggingEnabled_;
+    if (enabled < 0) return DecideLoggingEnabled();
+    return enabled != 0;
+  }
   static void SetLoggingEnabled(bool value);
   // Holds recording on for the whole run (a tool that shows the log): switches it on, and
   // while set SetLoggingEnabled(false) leaves it on.
@@ -135,6 +139,10 @@ class FsmLog final : public engine::rt::Object {
   // The ring, the registry and the switches, set up the first time the class is used.
   struct Shared;
   static Shared& Statics();
+  // The recording switch, read on every transition: -1 until the statics are set up
+  // (which decide its first value), then 0 or 1.
+  static inline signed char loggingEnabled_ = -1;
+  static bool DecideLoggingEnabled();
 
   ludomat::Fsm* fsm_ = nullptr;
   FsmLogEntryList entries_;

@@ -277,13 +277,10 @@ void FsmState::RemoveFinishedActions() {
 
 // ---- actions --------------------------------------------------------------------------
 
-const FsmState::ActionList& FsmState::GetActions() {
-  if (!actionsBuilt_) {
-    if (Fsm == nullptr) engine::Debug::LogError(texts::kStateWithoutFsm + Name);
-    if (ActionLoader != nullptr) Actions = ActionLoader(*this);
-    actionsBuilt_ = true;
-  }
-  return Actions;
+void FsmState::BuildActions() {
+  if (Fsm == nullptr) engine::Debug::LogError(texts::kStateWithoutFsm + Name);
+  if (ActionLoader != nullptr) Actions = ActionLoader(*this);
+  actionsBuilt_ = true;
 }
 
 void FsmState::LoadActions() {

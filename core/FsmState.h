@@ -154,7 +154,10 @@ class FsmState : public engine::rt::Object {
   // ---- actions ----
   // The action list, built on first use (an engine error first when the state has no
   // machine).
-  const ActionList& GetActions();
+  const ActionList& GetActions() {
+    if (!actionsBuilt_) BuildActions();
+    return Actions;
+  }
   // Rebuilds the list from the stored actions when a loader is installed.
   void LoadActions();
   const ActionList& GetActiveActions() const noexcept { return ActiveActions; }
@@ -214,6 +217,8 @@ class FsmState : public engine::rt::Object {
   template <class Hook>
   bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;
+  // GetActions' first use: builds the list.
+  void BuildActions();
 
   bool actionsBuilt_ = false;
   std::uint32_t visit_ = 0;

@@ -1,13 +1,25 @@
 #pragma once
 // Internal helpers of the machine core.
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/Object.h"
 
 namespace ludomat::detail {
+
+// Ordinal equality of two names, compared in line: the names the hot paths compare
+// (state and event names) are short, where a library compare costs more than the loop.
+inline bool SameName(std::string_view a, std::string_view b) noexcept {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // The shared owner of a kit object given by address; none when it is not shared-owned.
 template <class T>

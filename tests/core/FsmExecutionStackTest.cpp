@@ -22,6 +22,23 @@ TEST_F(FsmExecutionStackTest, EmptyStackReportsNothingExecuting) {
   EXPECT_EQ(FsmCallStack::GetCount(), 0);
 }
 
+TEST_F(FsmExecutionStackTest, DeepStacksGrowAndKeepTheirMachines) {
+  // Deeper than the storage made at start: the machines below stay where they were.
+  std::vector<std::shared_ptr<Fsm>> machines;
+  for (int i = 0; i < 600; ++i) {
+    machines.push_back(NewFsm("m" + std::to_string(i)));
+    FsmCallStack::Push(machines.back().get());
+  }
+  EXPECT_EQ(FsmCallStack::GetCount(), 600);
+  EXPECT_EQ(FsmCallStack::GetMaxDepth(), 600);
+  for (int i = 599; i >= 0; --i) {
+    ASSERT_EQ(FsmCallStack::GetExecutingFsm(), machines[static_cast<std::size_t>(i)].get());
+    FsmCallStack::Pop();
+  }
+  EXPECT_EQ(FsmCallStack::GetExecutingFsm(), nullptr);
+  EXPECT_EQ(FsmCallStack::GetMaxDepth(), 600);
+}
+
 TEST_F(FsmExecutionStackTest, ExecutingActionIsTheStatesLastActivatedOne) {
   auto fsm = NewFsm();
   auto a = Act("a");

@@ -5,6 +5,7 @@
 
 #include "core/FsmEventData.h"
 #include "core/FsmEventTarget.h"
+#include "core/FsmExecutionStack.h"
 #include "core/FsmOwnerRef.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -204,6 +205,51 @@ TEST_F(MachineEventTargetTest, SendersAreRecordedAndTypedValuesStay) {
   b->Event(Ev("HELLO"));
   EXPECT_EQ(seen.SentByFsm, nullptr);
   EXPECT_EQ(seen.IntValue, 42);
+}
+
+TEST_F(MachineEventTargetTest, ObjectSendsInsideObjectSendsEachKeepTheirSender) {
+  // The first receiver on the shared object sends on to another object while the outer
+  // send still has a receiver to reach: both receivers of the outer send see its sender.
+  auto shared = engine::GameObject::Create("Shared");
+  auto other = engine::GameObject::Create("Other");
+  auto from = Listener("from");
+  Host(from, "From");
+  std::vector<std::pair<std::string, Fsm*>> senders;
+  const auto note = [&](const std::string& who) {
+    auto action = Act(who);
+    action->onEvent = [&senders, who](RecordingAction&, const std::shared_ptr<FsmEvent>& e) {
+      senders.emplace_back(who + ":" + e->Name(), Fsm::EventData->SentByFsm);
+      return false;
+    };
+    return action;
+  };
+  auto first = NewFsm("first");
+  auto relay = note("first");
+  AddState(*first, "Listening", {relay});
+  AddHost(shared, first);
+  auto second = NewFsm("second");
+  AddState(*second, "Listening", {note("second")});
+  AddHost(shared, second);
+  auto far = NewFsm("far");
+  AddState(*far, "Listening", {note("far")});
+  AddHost(other, far);
+  Frame();
+  auto onward = Target(EventTargetKind::GameObject);
+  onward->gameObject = Object(other);
+  auto forward = relay->onEvent;
+  relay->onEvent = [&, forward](RecordingAction& self, const std::shared_ptr<FsmEvent>& e) {
+    forward(self, e);
+    if (e->Name() == "HELLO") self.Fsm->Event(onward, Ev("ECHO"));
+    return false;
+  };
+  auto target = Target(EventTargetKind::GameObject);
+  target->gameObject = Object(shared);
+  {
+    FsmCallStack::Scope executing(from.get());
+    from->Event(target, Ev("HELLO"));
+  }
+  using Seen = std::vector<std::pair<std::string, Fsm*>>;
+  EXPECT_EQ(senders, (Seen{{"first:HELLO", from.get()}, {"far:ECHO", first.get()}, {"second:HELLO", from.get()}}));
 }
 
 }  // namespace
