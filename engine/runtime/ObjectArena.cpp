@@ -27,6 +27,10 @@ ArenaChunk* ArenaChunk::Reserve(std::size_t bytes) {
   return filling.chunk;
 }
 
+void ArenaChunk::Release() noexcept {
+  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
 void* ArenaChunk::Allocate(std::size_t bytes, std::size_t align) noexcept {
   const std::size_t start = (used_ + align - 1) & ~(align - 1);
   if (align > alignof(std::max_align_t) || start > kSize || bytes > kSize - start) return nullptr;

@@ -31,9 +31,9 @@ class ArenaChunk {
     return b >= data_ && b < data_ + kSize;
   }
   void Retain() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-  void Release() noexcept {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-  }
+  // Frees the chunk with its last reference (out of line, so that callers holding two
+  // references do not look to the compiler like a use after the free).
+  void Release() noexcept;
 
  private:
   friend class ArenaScope;
