@@ -66,6 +66,30 @@ TEST_F(GUILayoutBehaviourTest, ExitGuiInAnOpenGroupLeavesTheNextBehaviourItsOwnL
   EXPECT_EQ(items[1].content.text(), "two");
 }
 
+TEST_F(GUILayoutBehaviourTest, BehavioursWithoutLayoutCallsLeaveTheOthersTheirOwnLayouts) {
+  // Silent behaviours (no GUI calls at all) between and around two that lay out labels;
+  // each label is laid out from the top of the screen in every event.
+  std::vector<Ref<GuiProbe>> silent;
+  for (int i = 0; i < 20; ++i) silent.push_back(GameObject::Create("silent")->AddComponent<GuiProbe>());
+  auto third = GameObject::Create("third")->AddComponent<GuiProbe>();
+  std::vector<Rect> firstSeen, thirdSeen;
+  first->gui = [&] { firstSeen.push_back(GUILayoutUtility::GetRect(GUIContent("a"), GUI::skin()->label)); };
+  third->gui = [&] {
+    GUILayout::Label(GUIContent("b"));
+    thirdSeen.push_back(GUILayoutUtility::GetLastRect());
+  };
+  const auto errors = std::make_shared<RecordingLogSink>();
+  Debug::AddSink(errors);
+  Player::Step();
+  Player::Step();
+  ASSERT_EQ(firstSeen.size(), 4u);  // layout and repaint, two frames
+  ASSERT_EQ(thirdSeen.size(), 4u);
+  EXPECT_EQ(firstSeen[1], firstSeen[3]);
+  EXPECT_EQ(firstSeen[3].y, 2.0f);
+  EXPECT_EQ(thirdSeen[3].y, 2.0f) << "its own layout, not below the first behaviour's label";
+  for (const auto& line : errors->lines()) EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+}
+
 TEST_F(GUILayoutBehaviourTest, WithoutGuiLayoutABehaviourGetsNoLayoutEvent) {
   std::vector<EventType> types;
   first->setUseGUILayout(false);
