@@ -40,7 +40,7 @@ struct RegistryState {
 };
 
 // Constant-initialised: the look-ups by name test no first-use guard.
-RegistryState registry;
+constinit RegistryState registry;
 RegistryState& R() { return registry; }
 
 const FsmEvent::EventPtr& BuiltInEvent(BuiltIn which) { return R().builtIns[static_cast<std::size_t>(which)]; }

@@ -36,8 +36,6 @@ class ArenaChunk {
   void Release() noexcept;
 
  private:
-  friend class ArenaScope;
-  friend struct ArenaFilling;
   ArenaChunk() = default;
   std::atomic<int> refs_{1};
   std::size_t used_ = 0;
