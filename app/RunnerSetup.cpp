@@ -1,18 +1,28 @@
 #include "app/RunnerSetup.h"
 
 #include "actions/ActionLibrary.h"
+#include "addons/collections/CollectionsModule.h"
+#include "addons/data/DataModule.h"
 #include "app/ExampleActions.h"
 #include "app/ExampleScripts.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "game/GameModule.h"
 #include "hosting/KitModule.h"
+#include "savekit/SaveKitModule.h"
+#include "tween/TweenModule.h"
 
 namespace ludomat::app {
 namespace {
 
 void RegisterProgramModules(engine::rt::TypeRegistry& reg) {
   actions::RegisterKitModuleWithActions(reg);
+  collections::RegisterCollectionTypes(reg);
+  data::RegisterDataTypes(reg);
+  tween::RegisterTweenTypes(reg);
+  savekit::RegisterSaveKitTypes(reg);
+  game::RegisterGameTypes(reg);
   examples::RegisterExampleActions(reg);
   examples::RegisterExampleScripts(reg);
 }

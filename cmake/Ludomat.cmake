@@ -15,7 +15,9 @@ function(ludomat_library target)
 endfunction()
 
 # ludomat_test(<target> DIRS <dir>... DEPS <target>...)
-# One test program per layer; each test case is reported to CTest on its own.
+# One test program per layer; each test case is reported to CTest on its own. The action
+# test kit (tests/actions/support) is a library of its own, so it is left out here; a
+# layer without tests yet has no program.
 function(ludomat_test target)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -24,6 +26,10 @@ function(ludomat_test target)
       "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  list(FILTER sources EXCLUDE REGEX "/tests/actions/support/")
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ludomat_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

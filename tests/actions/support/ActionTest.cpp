@@ -21,9 +21,11 @@ std::ostream& operator<<(std::ostream& os, const ReceivedEvent& e) {
   return os << "{frame " << e.frame << ", " << e.event << " in " << (e.state.empty() ? "(none)" : e.state) << "}";
 }
 
+void ActionTest::InstallModules() { actions::InstallKitModulesWithActions(); }
+
 void ActionTest::SetUp() {
   EngineTest::SetUp();
-  actions::InstallKitModulesWithActions();
+  InstallModules();
   engineLog = engine::Debug::Record();
   FsmLog::SetLoggingEnabled(true);
 }

@@ -38,6 +38,9 @@ class ActionTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Installs the type modules a test runs with: the kit and the action library. The
+  // layers above the library (add-ons, tween, save kit) override it to add their own.
+  virtual void InstallModules();
 
   // Loads a scene file's text (see SCENES.md) into the active scene and activates it;
   // a load error fails the test (and returns no objects).
