@@ -1,0 +1,43 @@
+#pragma once
+// The tween tests' fixture: the action test kit with the tween layer installed, frames of
+// 0.1 s, and a recorder script whose methods receive the tweens' callback messages.
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Box.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MonoBehaviour.h"
+#include "engine/scene/Ref.h"
+#include "tests/actions/support/ActionTest.h"
+#include "tween/KinetraArgs.h"
+
+namespace ludomat::testing {
+
+// Receives "Began", "Changed" and "Ended" (any argument) and writes one line per call:
+// "<frame> <object> <message> <argument text>" into the shared record.
+class TweenRecorder : public engine::MonoBehaviour {
+ public:
+  void Began(engine::rt::Box value) { Write("Began", value); }
+  void Changed(engine::rt::Box value) { Write("Changed", value); }
+  void Ended(engine::rt::Box value) { Write("Ended", value); }
+  static std::vector<std::string>& Lines();
+
+ private:
+  void Write(const char* message, const engine::rt::Box& value);
+};
+
+class TweenTest : public ActionTest {
+ protected:
+  void SetUp() override;
+  void InstallModules() override;
+  // A new active object at the origin carrying a recorder.
+  engine::Ref<engine::GameObject> MakeObject(const std::string& name = "Mover");
+  // Launches a table given as key/value pairs on the object (the table is cleaned first,
+  // as every launch operation does).
+  tween::ArgsPtr Launch(const engine::Ref<engine::GameObject>& target,
+                        std::initializer_list<std::pair<std::string_view, engine::rt::Box>> entries);
+  std::vector<std::string>& Lines() { return TweenRecorder::Lines(); }
+};
+
+}  // namespace ludomat::testing
