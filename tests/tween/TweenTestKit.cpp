@@ -10,14 +10,34 @@
 
 namespace ludomat::testing {
 
-std::vector<std::string>& TweenRecorder::Lines() {
-  static std::vector<std::string> lines;
-  return lines;
+std::vector<TweenMessage>& TweenRecorder::Record() {
+  static std::vector<TweenMessage> record;
+  return record;
 }
 
 void TweenRecorder::Write(const char* message, const engine::rt::Box& value) {
-  Lines().push_back(std::to_string(engine::Time::frameCount()) + " " + gameObject()->name() + " " + message + " " +
-                    value.ToString());
+  Record().push_back({engine::Time::frameCount(), gameObject()->name(), message, value});
+}
+
+std::vector<std::string> TweenTest::Lines(std::string_view skip) const {
+  std::vector<std::string> out;
+  for (const TweenMessage& m : TweenRecorder::Record())
+    if (m.message != skip) out.push_back(std::to_string(m.frame) + " " + m.message);
+  return out;
+}
+
+std::vector<float> TweenTest::Changes() const {
+  std::vector<float> out;
+  for (const TweenMessage& m : TweenRecorder::Record())
+    if (m.message == "Changed") out.push_back(m.value.Kind() == engine::rt::BoxKind::Single ? m.value.AsSingle() : -999.0f);
+  return out;
+}
+
+std::vector<int> TweenTest::FramesOf(std::string_view message) const {
+  std::vector<int> out;
+  for (const TweenMessage& m : TweenRecorder::Record())
+    if (m.message == message) out.push_back(m.frame);
+  return out;
 }
 
 namespace {
@@ -39,7 +59,13 @@ void TweenTest::InstallModules() {
 
 void TweenTest::SetUp() {
   ActionTest::SetUp();
-  TweenRecorder::Lines().clear();
+  TweenRecorder::Record().clear();
+  engine::Application::setTargetFrameRate(10);
+}
+
+void TweenTest::Fresh() {
+  Restart();
+  TweenRecorder::Record().clear();
   engine::Application::setTargetFrameRate(10);
 }
 
