@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/player/Debug.h"
 #include "engine/player/ScriptInvokes.h"
@@ -45,27 +46,6 @@ constexpr std::array<Callback, 3> kCallbacks = {{
 constexpr int kStart = 0, kUpdate = 1, kComplete = 2;
 
 
-
-// An enumeration argument: a value of the enumeration, a member name as text (letter case
-// ignored) or an integral number; anything else is a bad argument.
-template <class E>
-E ReadEnum(const KinetraArgs& args, std::string_view key, std::span<const std::string_view> names, E fallback) {
-  const Box* box = args.Find(key);
-  if (box == nullptr) return fallback;
-  E value{};
-  if (box->TryGet(value)) return value;
-  if (box->Kind() == BoxKind::String) {
-    const std::string lower = engine::rt::ToLowerInvariant(box->AsString());
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (engine::rt::ToLowerInvariant(names[i]) == lower) return static_cast<E>(i);
-  } else if (box->IsInteger()) {
-    return static_cast<E>(static_cast<std::int32_t>(box->RawSigned()));
-  } else if (box->Kind() == BoxKind::Single || box->Kind() == BoxKind::Double) {
-    const double d = box->Kind() == BoxKind::Single ? box->AsSingle() : box->AsDouble();
-    if (std::floor(d) == d && std::fabs(d) < 2147483648.0) return static_cast<E>(static_cast<std::int32_t>(d));
-  }
-  throw KinetraBadArgument{std::string(key)};
-}
 
 std::string ReadText(const KinetraArgs& args, std::string_view key, bool* present = nullptr) {
   const Box* box = args.Find(key);
@@ -240,12 +220,45 @@ std::span<const Row> RowsOf(int typeIndex) {
       {texts::kMethodColor, &Kinetra::KinetraGenerateColorValueTargets, &Kinetra::KinetraApplyColorValueTargets, true},
       {texts::kMethodRect, &Kinetra::KinetraGenerateRectTargets, &Kinetra::KinetraApplyRectTargets, true},
   };
+  using K = Kinetra;
+  static constexpr Row kColor[] = {{texts::kMethodTo, &K::KinetraGenerateColorToTargets, &K::KinetraApplyColorToTargets, true}};
+  static constexpr Row kAudio[] = {{texts::kMethodTo, &K::KinetraGenerateAudioToTargets, &K::KinetraApplyAudioToTargets, true}};
   static constexpr Row kMove[] = {
-      {texts::kMethodTo, &Kinetra::KinetraGenerateMoveToTargets, &Kinetra::KinetraApplyMoveToTargets, true},
+      {texts::kMethodTo, &K::KinetraGenerateMoveToTargets, &K::KinetraApplyMoveToTargets, true},
+      {texts::kMethodBy, &K::KinetraGenerateMoveByTargets, &K::KinetraApplyMoveByTargets, true},
+      {texts::kMethodAdd, &K::KinetraGenerateMoveByTargets, &K::KinetraApplyMoveByTargets, true},
   };
+  static constexpr Row kScale[] = {
+      {texts::kMethodTo, &K::KinetraGenerateScaleToTargets, &K::KinetraApplyScaleTargets, true},
+      {texts::kMethodBy, &K::KinetraGenerateScaleByTargets, &K::KinetraApplyScaleTargets, true},
+      {texts::kMethodAdd, &K::KinetraGenerateScaleAddTargets, &K::KinetraApplyScaleTargets, true},
+  };
+  static constexpr Row kRotate[] = {
+      {texts::kMethodTo, &K::KinetraGenerateRotateToTargets, &K::KinetraApplyRotateToTargets, true},
+      {texts::kMethodAdd, &K::KinetraGenerateRotateAddTargets, &K::KinetraApplyRotateAddTargets, true},
+      {texts::kMethodBy, &K::KinetraGenerateRotateByTargets, &K::KinetraApplyRotateAddTargets, true},
+  };
+  static constexpr Row kShake[] = {
+      {texts::kMethodPosition, &K::KinetraGenerateShakePositionTargets, &K::KinetraApplyShakePositionTargets, false},
+      {texts::kMethodScale, &K::KinetraGenerateShakeScaleTargets, &K::KinetraApplyShakeScaleTargets, false},
+      {texts::kMethodRotation, &K::KinetraGenerateShakeRotationTargets, &K::KinetraApplyShakeRotationTargets, false},
+  };
+  static constexpr Row kPunch[] = {
+      {texts::kMethodPosition, &K::KinetraGeneratePunchPositionTargets, &K::KinetraApplyPunchPositionTargets, false},
+      {texts::kMethodRotation, &K::KinetraGeneratePunchRotationTargets, &K::KinetraApplyPunchRotationTargets, false},
+      {texts::kMethodScale, &K::KinetraGeneratePunchScaleTargets, &K::KinetraApplyPunchScaleTargets, false},
+  };
+  static constexpr Row kLook[] = {{texts::kMethodTo, &K::KinetraGenerateLookToTargets, &K::KinetraApplyLookToTargets, true}};
   switch (typeIndex) {
     case 0: return kValue;
+    case 1: return kColor;
+    case 2: return kAudio;
     case 3: return kMove;
+    case 4: return kScale;
+    case 5: return kRotate;
+    case 6: return kShake;
+    case 7: return kPunch;
+    case 8: return kLook;
     default: return {};
   }
 }
@@ -274,7 +287,12 @@ void Kinetra::KinetraGenerateTargets() {
   if (type_.empty()) return;
   const int index = SwitchIndex(type_);
   if (index < 0) return;
-  if (index != kSoundIndex && method_.empty()) return;
+  if (index == kSoundIndex) {
+    Guarded([&] { KinetraGenerateSoundTargets(); });
+    if (!disposed_) apply_ = &Kinetra::KinetraApplySoundTargets;
+    return;
+  }
+  if (method_.empty()) return;
   for (const Row& row : RowsOf(index)) {
     if (row.method != method_) continue;
     Row chosen = row;
@@ -439,6 +457,16 @@ Vector3 Kinetra::Ease(const Vector3& start, const Vector3& end) const {
 }
 
 void Kinetra::PhysicsBefore() { beforeApply_ = transform_->position(); }
+
+void Kinetra::TurnBefore() { beforeApply_ = transform_->eulerAngles(); }
+
+void Kinetra::TurnAfter() {
+  afterApply_ = transform_->eulerAngles();
+  if (physics_ && body_) {
+    transform_->setEulerAngles(beforeApply_);
+    body_->MoveRotation(engine::Quaternion::Euler(afterApply_));
+  }
+}
 
 void Kinetra::PhysicsAfter() {
   afterApply_ = transform_->position();

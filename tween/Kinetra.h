@@ -11,8 +11,11 @@
 // and completes on the next. At completion it snaps to the nearer end, applies once more
 // and loops, ping-pongs or disposes itself, then sends `oncomplete`.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,6 +32,7 @@
 #include "tween/KinetraTypes.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
 class GameObject;
 class Rigidbody;
@@ -44,11 +48,100 @@ using KinetraApplyDelegate = void (Kinetra::*)();
 
 class Kinetra : public engine::MonoBehaviour {
  public:
+  using GameObjectRef = engine::Ref<engine::GameObject>;
+
   // --- launch -------------------------------------------------------------------------
   // Completes the table (a generated `id`, the `target` when absent), registers it at the
   // front of the registry and adds a tween component to the target, which reads it
   // within this call. A missing target logs an error and registers nothing.
   static void KinetraLaunch(const engine::Ref<engine::GameObject>& target, const ArgsPtr& args);
+
+  // --- launch operations: a full form (target, table) and a short form each ----------
+  // The full forms clean the caller's table and launch a new one; a table whose values
+  // are of the wrong kind logs an engine error and launches nothing.
+  static void KinetraMoveTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraMoveTo(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraMoveFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraMoveFrom(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraMoveAdd(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraMoveAdd(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraMoveBy(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraMoveBy(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraScaleTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraScaleTo(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraScaleFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraScaleFrom(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraScaleAdd(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraScaleAdd(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraScaleBy(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraScaleBy(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraRotateTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraRotateTo(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraRotateFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraRotateFrom(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraRotateAdd(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraRotateAdd(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraRotateBy(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraRotateBy(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraLookTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraLookTo(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraLookFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraLookFrom(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraShakePosition(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraShakePosition(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraShakeScale(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraShakeScale(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraShakeRotation(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraShakeRotation(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraPunchPosition(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraPunchPosition(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraPunchRotation(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraPunchRotation(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraPunchScale(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraPunchScale(const GameObjectRef& target, const engine::Vector3& value, float time);
+  static void KinetraColorTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraColorTo(const GameObjectRef& target, const engine::Color& color, float time);
+  static void KinetraColorFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraColorFrom(const GameObjectRef& target, const engine::Color& color, float time);
+  static void KinetraFadeTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraFadeTo(const GameObjectRef& target, float alpha, float time);
+  static void KinetraFadeFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraFadeFrom(const GameObjectRef& target, float alpha, float time);
+  static void KinetraAudioTo(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraAudioTo(const GameObjectRef& target, float volume, float pitch, float time);
+  static void KinetraAudioFrom(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraAudioFrom(const GameObjectRef& target, float volume, float pitch, float time);
+  static void KinetraPlaySoundOnce(const GameObjectRef& target, const ArgsPtr& args);
+  static void KinetraPlaySoundOnce(const GameObjectRef& target, const engine::Ref<engine::AudioClip>& clip, float delay);
+  static void KinetraValueTo(const GameObjectRef& target, const ArgsPtr& args);
+  // A move by nothing in no time: it completes on its second frame.
+  static void KinetraWarmUp(const GameObjectRef& target);
+
+  // --- control (by object, object and children, type, name, or scene-wide) -------------
+  // A type text matches a tween whose type word followed by its method word begins with
+  // it, letter case ignored (the empty text matches every tween); names match exactly.
+  // A missing object logs an error and does nothing.
+  static void KinetraStop();
+  static void KinetraStop(const GameObjectRef& target, bool children = false);
+  static void KinetraStopByType(std::string_view type);
+  static void KinetraStopByType(const GameObjectRef& target, std::string_view type, bool children = false);
+  static void KinetraStopByName(const std::optional<std::string>& name);
+  static void KinetraStopByName(const GameObjectRef& target, const std::optional<std::string>& name,
+                                bool children = false);
+  static void KinetraPause();
+  static void KinetraPause(const GameObjectRef& target, bool children = false);
+  static void KinetraPauseByType(const GameObjectRef& target, std::string_view type, bool children = false);
+  static void KinetraPauseByType(std::string_view type);
+  static void KinetraResume();
+  static void KinetraResume(const GameObjectRef& target, bool children = false);
+  static void KinetraResumeByType(const GameObjectRef& target, std::string_view type, bool children = false);
+  static void KinetraResumeByType(std::string_view type);
+  static std::int32_t KinetraCount();
+  static std::int32_t KinetraCountByType(std::string_view type);
+  static std::int32_t KinetraCount(const GameObjectRef& target);
+  static std::int32_t KinetraCount(const GameObjectRef& target, std::string_view type);
+  // Whether the joined words begin with the type text (letter case ignored).
+  static bool KinetraTypeMatches(std::string_view type, std::string_view method, std::string_view text);
 
   // --- engine messages ----------------------------------------------------------------
   void Awake() override;
@@ -111,6 +204,40 @@ class Kinetra : public engine::MonoBehaviour {
   void KinetraApplyRectTargets();
   void KinetraApplyMoveToTargets();
   void KinetraApplyMoveToPathTargets();
+  void KinetraGenerateColorToTargets();
+  void KinetraGenerateAudioToTargets();
+  void KinetraGenerateSoundTargets();
+  void KinetraGenerateMoveByTargets();
+  void KinetraGenerateScaleToTargets();
+  void KinetraGenerateScaleByTargets();
+  void KinetraGenerateScaleAddTargets();
+  void KinetraGenerateRotateToTargets();
+  void KinetraGenerateRotateAddTargets();
+  void KinetraGenerateRotateByTargets();
+  void KinetraGenerateLookToTargets();
+  void KinetraGenerateShakePositionTargets();
+  void KinetraGenerateShakeScaleTargets();
+  void KinetraGenerateShakeRotationTargets();
+  void KinetraGeneratePunchPositionTargets();
+  void KinetraGeneratePunchRotationTargets();
+  void KinetraGeneratePunchScaleTargets();
+  void KinetraApplyColorToTargets();
+  void KinetraApplyAudioToTargets();
+  void KinetraApplySoundTargets();
+  void KinetraApplyMoveByTargets();
+  void KinetraApplyScaleTargets();
+  void KinetraApplyRotateToTargets();
+  void KinetraApplyRotateAddTargets();
+  void KinetraApplyLookToTargets();
+  void KinetraApplyShakePositionTargets();
+  void KinetraApplyShakeScaleTargets();
+  void KinetraApplyShakeRotationTargets();
+  void KinetraApplyPunchPositionTargets();
+  void KinetraApplyPunchRotationTargets();
+  void KinetraApplyPunchScaleTargets();
+  // The target slots, for tests and tools.
+  const std::vector<engine::Vector3>& vector3Targets() const noexcept { return vector3Targets_; }
+  const std::vector<std::vector<engine::Color>>& colorTargets() const noexcept { return colorTargets_; }
 
  private:
   friend void RegisterKinetraTypes(engine::rt::TypeRegistry& reg);
@@ -139,6 +266,15 @@ class Kinetra : public engine::MonoBehaviour {
   void ApplySpeed(float distance);
   void PhysicsBefore();
   void PhysicsAfter();
+  void TurnBefore();
+  void TurnAfter();
+  // Shared parts of the generators.
+  void ShakeOrPunchAmount();
+  engine::Vector3 AmountOrAxes(engine::Vector3 base, bool multiply) const;
+  // Translates in `space`, turned to `startRotation` meanwhile when a look target turns
+  // the object every frame.
+  void TranslateKeepingLook(const engine::Vector3& by, const engine::Vector3& startRotation);
+  void WriteColor(std::size_t column);
 
   std::string id_;
   std::string type_;

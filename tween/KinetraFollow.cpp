@@ -250,13 +250,7 @@ void KinetraFadeUpdate(const GameObjectRef& target, float alpha, float time) {
 void KinetraAudioUpdate(const GameObjectRef& target, const ArgsPtr& args) {
   Follow(target, args, [](GameObject& object, KinetraArgs& a) {
     const float s = SmoothTime(a);
-    engine::Ref<engine::AudioSource> source;
-    if (a.Contains(texts::kAudioSource)) {
-      source = ReadOr<engine::Ref<engine::AudioSource>>(a, texts::kAudioSource, {});
-      if (!source) throw KinetraBadArgument{std::string(texts::kAudioSource)};
-    } else {
-      source = object.GetComponent<engine::AudioSource>();
-    }
+    const engine::Ref<engine::AudioSource> source = ReadAudioSource(a, object);
     const std::optional<float> volume = OptFloat(a, texts::kVolume);
     const std::optional<float> pitch = OptFloat(a, texts::kPitch);
     if (!source) {

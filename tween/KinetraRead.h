@@ -6,16 +6,19 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/player/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/runtime/Text.h"
 #include "tween/KinetraArgs.h"
 #include "tween/TweenTexts.h"
 
@@ -73,6 +76,36 @@ inline std::optional<engine::Vector3> ExactVector3(const engine::rt::Box& box) {
 // A game object value (none when absent); KinetraBadArgument for another kind.
 inline engine::Ref<engine::GameObject> ReadGameObject(const KinetraArgs& args, std::string_view key) {
   return ReadOr<engine::Ref<engine::GameObject>>(args, key, {});
+}
+
+// The AudioSource given under `audiosource` (present with another kind or a destroyed
+// source: KinetraBadArgument), else the object's own (none when it has none).
+inline engine::Ref<engine::AudioSource> ReadAudioSource(const KinetraArgs& args, engine::GameObject& object) {
+  if (!args.Contains(texts::kAudioSource)) return object.GetComponent<engine::AudioSource>();
+  auto source = ReadOr<engine::Ref<engine::AudioSource>>(args, texts::kAudioSource, {});
+  if (!source) throw KinetraBadArgument{std::string(texts::kAudioSource)};
+  return source;
+}
+
+// An enumeration argument: a value of the enumeration, a member name as text (letter case
+// ignored) or an integral number; anything else is a bad argument.
+template <class E>
+inline E ReadEnum(const KinetraArgs& args, std::string_view key, std::span<const std::string_view> names, E fallback) {
+  const engine::rt::Box* box = args.Find(key);
+  if (box == nullptr) return fallback;
+  E value{};
+  if (box->TryGet(value)) return value;
+  if (box->Kind() == engine::rt::BoxKind::String) {
+    const std::string lower = engine::rt::ToLowerInvariant(box->AsString());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (engine::rt::ToLowerInvariant(names[i]) == lower) return static_cast<E>(i);
+  } else if (box->IsInteger()) {
+    return static_cast<E>(static_cast<std::int32_t>(box->RawSigned()));
+  } else if (box->Kind() == engine::rt::BoxKind::Single || box->Kind() == engine::rt::BoxKind::Double) {
+    const double d = box->Kind() == engine::rt::BoxKind::Single ? box->AsSingle() : box->AsDouble();
+    if (std::floor(d) == d && std::fabs(d) < 2147483648.0) return static_cast<E>(static_cast<std::int32_t>(d));
+  }
+  throw KinetraBadArgument{std::string(key)};
 }
 
 }  // namespace ludomat::tween

@@ -112,6 +112,9 @@ inline constexpr std::string_view kShortPath = "Kinetra: a path needs at least t
 inline constexpr std::string_view kNegativeFraction = "Kinetra: a fraction along a path must not be negative";
 inline constexpr std::string_view kNoEasing = "Kinetra: this tween needs an ease curve (an ease kind 0 to 31)";
 inline constexpr std::string_view kBadTime = "Kinetra: a tween time must be a finite number of seconds, 0 or more";
+inline constexpr std::string_view kCameraFadeMissing = "Kinetra: there is no camera fade object to fade";
+inline constexpr std::string_view kValueArguments = "Kinetra: a value tween needs onupdate, from and to";
+inline constexpr std::string_view kValueType = "Kinetra: a value tween runs from a float, Vector2, Vector3, Color or Rect";
 inline constexpr std::string_view kMissingPathPoint = "Kinetra: a path transform is missing";
 
 }  // namespace ludomat::tween::texts
