@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Texture;
+class Texture2D;
 class GameObject;
 class Rigidbody;
 namespace rt {
@@ -116,6 +119,40 @@ class Kinetra : public engine::MonoBehaviour {
   static void KinetraValueTo(const GameObjectRef& target, const ArgsPtr& args);
   // A move by nothing in no time: it completes on its second frame.
   static void KinetraWarmUp(const GameObjectRef& target);
+
+  // --- camera fade: one screen-covering GUITexture overlay that colour tweens fade ------
+  static engine::Ref<engine::Texture2D> KinetraCameraTexture(const engine::Color& color);
+  // The new fade object; none (and nothing changed) while one exists.
+  static GameObjectRef KinetraCameraFadeAdd(const engine::Ref<engine::Texture>& texture, int depth);
+  static GameObjectRef KinetraCameraFadeAdd(const engine::Ref<engine::Texture>& texture);
+  static GameObjectRef KinetraCameraFadeAdd();
+  static void KinetraCameraFadeDepth(int depth);
+  static void KinetraCameraFadeSwap(const engine::Ref<engine::Texture>& texture);
+  static void KinetraCameraFadeDestroy();
+  // The live fade object, or none.
+  static GameObjectRef KinetraCameraFadeObject();
+  // Colour tweens of the fade object; without one they log an error and start nothing.
+  static void KinetraCameraFadeTo(const ArgsPtr& args);
+  static void KinetraCameraFadeTo(float amount, float time);
+  static void KinetraCameraFadeFrom(const ArgsPtr& args);
+  static void KinetraCameraFadeFrom(float amount, float time);
+
+  // --- gizmo drawing: lines between points, and the curve through them (20 segments a
+  // point); the handles forms draw nothing and log one error a segment ------------------
+  using PointList = std::span<const engine::Vector3>;
+  using TransformList = std::span<const engine::Ref<engine::Transform>>;
+  static void KinetraDrawLine(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawLine(TransformList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawLineGizmos(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawLineGizmos(TransformList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawLineHandles(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawLineHandles(TransformList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPath(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPath(TransformList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPathGizmos(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPathGizmos(TransformList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPathHandles(PointList points, const engine::Color& color = KinetraDefaults::color);
+  static void KinetraDrawPathHandles(TransformList points, const engine::Color& color = KinetraDefaults::color);
 
   // --- control (by object, object and children, type, name, or scene-wide) -------------
   // A type text matches a tween whose type word followed by its method word begins with

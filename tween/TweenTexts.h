@@ -98,6 +98,11 @@ inline constexpr std::string_view kMethodScale = kScale;
 inline constexpr std::string_view kDelayRoutine = "KinetraDelayRoutine";
 inline constexpr std::string_view kRestartRoutine = "KinetraRestartRoutine";
 
+// --- camera fade and gizmo drawing ------------------------------------------------------
+inline constexpr std::string_view kCameraFadeName = "Kinetra Camera Fade";
+inline constexpr std::string_view kDrawGizmos = "gizmos";
+inline constexpr std::string_view kDrawHandles = "handles";
+
 // --- log messages ---------------------------------------------------------------------
 inline constexpr std::string_view kOddPairs = "Kinetra: the argument pairs have an odd number of elements";
 inline constexpr std::string_view kPairKeyNotText = "Kinetra: an argument key is not a text";
@@ -115,6 +120,8 @@ inline constexpr std::string_view kBadTime = "Kinetra: a tween time must be a fi
 inline constexpr std::string_view kCameraFadeMissing = "Kinetra: there is no camera fade object to fade";
 inline constexpr std::string_view kValueArguments = "Kinetra: a value tween needs onupdate, from and to";
 inline constexpr std::string_view kValueType = "Kinetra: a value tween runs from a float, Vector2, Vector3, Color or Rect";
+inline constexpr std::string_view kHandlesLine = "Kinetra: handles draw only in the editor (a line segment was skipped)";
+inline constexpr std::string_view kHandlesPath = "Kinetra: handles draw only in the editor (a path segment was skipped)";
 inline constexpr std::string_view kMissingPathPoint = "Kinetra: a path transform is missing";
 
 }  // namespace ludomat::tween::texts
