@@ -23,17 +23,20 @@ void TweenShow::Start() {
                                                   {"onstart", Box("Started")},
                                                   {"oncomplete", Box("Completed")}});
   if (tween == "move") {
-    args->Set("type", Box("move"));
-    args->Set("method", Box("to"));
     args->Set("position", Box::From(to));
+    tween::Kinetra::KinetraMoveTo(gameObject(), args);
+  } else if (tween == "color") {
+    args->Set("color", Box::From(color));
+    tween::Kinetra::KinetraColorTo(gameObject(), args);
+  } else if (tween == "punch") {
+    args->Set("amount", Box::From(to));
+    tween::Kinetra::KinetraPunchPosition(gameObject(), args);
   } else {
-    args->Set("type", Box("value"));
-    args->Set("method", Box("float"));
     args->Set("from", Box(0.0f));
     args->Set("to", Box(1.0f));
     args->Set("onupdate", Box("ShowValue"));
+    tween::Kinetra::KinetraValueTo(gameObject(), args);
   }
-  tween::Kinetra::KinetraLaunch(gameObject(), tween::KinetraCleanArgs(args));
 }
 
 void TweenShow::Write(const std::string& text) {
@@ -62,6 +65,7 @@ void RegisterTweenShow(engine::rt::TypeRegistry& reg) {
       .base<engine::MonoBehaviour>()
       .field("tween", &TweenShow::tween)
       .field("to", &TweenShow::to)
+      .field("color", &TweenShow::color)
       .field("time", &TweenShow::time)
       .field("delay", &TweenShow::delay)
       .field("loop", &TweenShow::loop)

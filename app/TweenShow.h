@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/MonoBehaviour.h"
 
@@ -17,9 +18,11 @@ namespace ludomat::examples {
 
 class TweenShow final : public engine::MonoBehaviour {
  public:
-  // "value": a value from 0 to 1 reported every frame; "move": a move to `to`.
+  // "value": a value from 0 to 1 reported every frame; "move": a move to `to`; "color":
+  // the object's colour to `color`; "punch": a punch of its position by `to`.
   std::string tween = "value";
   engine::Vector3 to;
+  engine::Color color = engine::Color::white();
   float time = 1.0f;
   float delay = 0.0f;
   // "none", "loop" or "pingPong".
