@@ -5,6 +5,7 @@
 #include "addons/data/DataModule.h"
 #include "app/ExampleActions.h"
 #include "app/ExampleScripts.h"
+#include "app/TweenShow.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -25,6 +26,7 @@ void RegisterProgramModules(engine::rt::TypeRegistry& reg) {
   game::RegisterGameTypes(reg);
   examples::RegisterExampleActions(reg);
   examples::RegisterExampleScripts(reg);
+  examples::RegisterTweenShow(reg);
 }
 
 }  // namespace

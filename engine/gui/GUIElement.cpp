@@ -50,3 +50,22 @@ Rect GUIText::GetScreenRect(const Ref<Camera>& camera) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Color GUIText::color() const { return material_.exists() ? material_->color() : color_; }
+
+void GUIText::setColor(const Color& value) {
+  color_ = value;
+  if (material_.exists()) material_->setColor(value);
+}
+
+Ref<Material> GUIText::material() {
+  if (!material_.exists()) {
+    material_ = Material::Create("Font Material");
+    material_->setColor(color_);
+  }
+  return material_;
+}
+
+}  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Behaviour.h"
 
@@ -70,8 +71,13 @@ class GUIText : public GUIElement {
 
   const std::string& text() const noexcept { return text_; }
   void setText(std::string value) { text_ = std::move(value); }
-  Color color() const noexcept { return color_; }
-  void setColor(const Color& value) noexcept { color_ = value; }
+  // The text's colour; once the material was read it is the material's colour.
+  Color color() const;
+  void setColor(const Color& value);
+  // The material the text is drawn with: made on first read (named "Font Material",
+  // holding the text's colour), then the same one.
+  Ref<Material> material();
+  void setMaterial(Ref<Material> value) { material_ = std::move(value); }
   Vector2 pixelOffset() const noexcept { return pixelOffset_; }
   void setPixelOffset(Vector2 value) noexcept { pixelOffset_ = value; }
   // 0 uses the font's default size.
@@ -90,6 +96,7 @@ class GUIText : public GUIElement {
  private:
   std::string text_;
   Color color_ = Color::white();
+  Ref<Material> material_;
   Vector2 pixelOffset_;
   int fontSize_ = 0;
   FontStyle fontStyle_ = FontStyle::Normal;

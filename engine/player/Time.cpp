@@ -68,6 +68,9 @@ void Time::Reset() {
 
 double Time::timeAsDouble() { return C().inFixedStep ? C().fixedTime : C().time; }
 double Time::realtimeAsDouble() { return C().realtime; }
+void Time::AdvanceRealtime(double seconds) {
+  if (seconds > 0) C().realtime += seconds;
+}
 
 void Time::BeginFrame(double unscaledInterval) {
   Clock& c = C();

@@ -18,6 +18,9 @@ class Time {
   static float timeSinceLevelLoad();
   // Unscaled simulated seconds since start-up (the simulated clock, not the wall clock).
   static float realtimeSinceStartup();
+  // Real seconds that pass outside the frames (a hitch, a blocking load): only
+  // realtimeSinceStartup moves on. Negative values are ignored. For tests and the runner.
+  static void AdvanceRealtime(double seconds);
 
   static float timeScale();
   // Negative values are stored as 0.
