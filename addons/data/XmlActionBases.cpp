@@ -219,8 +219,10 @@ int XmlPropertiesTypes::GetTypeOf(std::string_view name) {
 std::string XmlXPathQuery::Parse(const ludomat::Fsm* fsm) {
   std::string result = TextRef(query);
   for (std::size_t i = 0; i < variables.size(); ++i) {
-    const FsmVariable* variable = variables[i].get();
+    FsmVariable* variable = variables[i].get();
     if (variable == nullptr || variable->IsNone()) continue;
+    // A holder bound to a machine variable reads its current value.
+    variable->UpdateValue();
     const std::string placeholder =
         std::string(texts::kPlaceholderMarker) + std::to_string(i) + std::string(texts::kPlaceholderMarker);
     if (result.find(placeholder) == std::string::npos) continue;

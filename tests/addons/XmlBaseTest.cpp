@@ -185,7 +185,7 @@ TEST_F(XmlBaseTest, QueryTemplateReplacesEveryPlaceholderOfEachGivenVariable) {
   query.query = std::string("//item[@id='_0_' or @alt='_0_']/_1_");
   auto id = std::make_shared<FsmVariable>();
   id->setType(VariableType::Int);
-  id->intValue = 7;
+  id->SetValue(engine::rt::Box(std::int32_t{7}));
   auto none = std::make_shared<FsmVariable>();
   none->setType(VariableType::String);
   none->UseVariable = true;
