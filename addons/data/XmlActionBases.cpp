@@ -195,7 +195,7 @@ void XmlPropertiesStorage::Store(const ludomat::Fsm* fsm, const XmlNode& node) {
     }
     const std::string text = XmlActionsBase::GetNodeProperty(node, TextRef(properties[i]));
     const rt::Box typed = LudomatUtils::ParseValueFromStringByType(text, values[i]->Type());
-    LudomatUtils::ApplyValueToFsmVar(fsm, values[i].get(), typed);
+    LudomatUtils::ApplyValueToFsmVar(fsm, values[i].get(), typed, LudomatUtils::ValueRules::Converting);
   }
 }
 

@@ -63,7 +63,8 @@ engine::Ref<VetrixXmlProxy> ProxyOf(const FsmStateAction& action, const std::sha
 void XmlCreateNode::Reset() {
   parentReference.reset();
   nodeName.reset();
-  innerText.reset();
+  // None rather than unset: a stored action keeps no unset text, and none means "no text".
+  innerText = NoneVar<FsmString>();
   attributeNames.clear();
   attributeValues.clear();
   storeReference.reset();
@@ -80,7 +81,8 @@ void XmlInsertNode::Reset() {
   insertMode = 1;
   childReference.reset();
   nodeName.reset();
-  innerText.reset();
+  // None rather than unset: a stored action keeps no unset text, and none means "no text".
+  innerText = NoneVar<FsmString>();
   attributeNames.clear();
   attributeValues.clear();
   storeReference.reset();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/foundation/CompareHelpers.h"
 #include "addons/data/XmlActionBases.h"
 #include "core/FsmEvent.h"
 #include "core/FsmOwnerRef.h"
@@ -26,7 +27,7 @@ class XmlCreateNode final : public XmlActionsBase {
  public:
   Var<FsmString> parentReference;
   Var<FsmString> nodeName;
-  Var<FsmString> innerText;
+  Var<FsmString> innerText = actions::NoneVar<FsmString>();
   std::vector<Var<FsmString>> attributeNames;
   std::vector<Var<FsmString>> attributeValues;
   Var<FsmString> storeReference;
@@ -44,7 +45,7 @@ class XmlInsertNode final : public XmlActionsBase {
   std::int32_t insertMode = 1;
   Var<FsmString> childReference;
   Var<FsmString> nodeName;
-  Var<FsmString> innerText;
+  Var<FsmString> innerText = actions::NoneVar<FsmString>();
   std::vector<Var<FsmString>> attributeNames;
   std::vector<Var<FsmString>> attributeValues;
   Var<FsmString> storeReference;
@@ -75,10 +76,10 @@ class XmlNodeClear final : public XmlActionsBase {
 class XmlLoadFromTextAsset final : public XmlProxyActionsBase {
  public:
   engine::Ref<engine::TextAsset> textAsset;
-  Var<FsmString> storeReference;
+  Var<FsmString> storeReference = actions::NoneVar<FsmString>();
   std::shared_ptr<FsmOwnerRef> proxyGameObject;
-  Var<FsmString> proxyReference;
-  Var<FsmString> storeString;
+  Var<FsmString> proxyReference = actions::NoneVar<FsmString>();
+  Var<FsmString> storeString = actions::NoneVar<FsmString>();
   std::shared_ptr<FsmEvent> errorEvent;
   void Reset() override;
   void OnEnter() override;
@@ -86,8 +87,8 @@ class XmlLoadFromTextAsset final : public XmlProxyActionsBase {
 
 class XmlSaveInProxy final : public XmlProxyActionsBase {
  public:
-  Var<FsmString> xmlReference;
-  Var<FsmString> xmlText;
+  Var<FsmString> xmlReference = actions::NoneVar<FsmString>();
+  Var<FsmString> xmlText = actions::NoneVar<FsmString>();
   std::shared_ptr<FsmOwnerRef> proxyGameObject;
   Var<FsmString> proxyReference;
   std::shared_ptr<FsmEvent> errorEvent;

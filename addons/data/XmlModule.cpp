@@ -2,6 +2,7 @@
 
 #include "addons/data/XmlActionBases.h"
 #include "addons/data/XmlEditActions.h"
+#include "addons/data/XmlHashTableActions.h"
 #include "addons/data/XmlProxy.h"
 #include "addons/data/XmlQueryActions.h"
 #include "addons/data/XmlUtils.h"
@@ -20,6 +21,7 @@ void RegisterXmlTypes(engine::rt::TypeRegistry& reg) {
   RegisterXmlBaseTypes(reg);
   RegisterXmlQueryActions(reg);
   RegisterXmlEditActions(reg);
+  RegisterXmlHashTableActions(reg);
 }
 
 }  // namespace ludomat::data

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "actions/foundation/CompareHelpers.h"
 #include "addons/data/XmlActionBases.h"
 #include "addons/data/XmlUtils.h"
 #include "core/FsmEvent.h"
@@ -67,7 +68,7 @@ class XmlGetNextNodeListProperties final : public XmlActionsBase {
   Var<FsmBool> reset;
   XmlEventPtr loopEvent;
   XmlEventPtr finishedEvent;
-  Var<FsmString> storeReference;
+  Var<FsmString> storeReference = actions::NoneVar<FsmString>();
   Var<FsmInt> indexVariable;
   std::shared_ptr<XmlPropertiesStorage> propertiesStorage;
   // Kept across entries: the next index and the list found.
@@ -86,8 +87,8 @@ class XmlNodeListMaths final : public XmlActionsBase {
  public:
   Var<FsmString> nodeListReference;
   XmlNodeListOperation operation = XmlNodeListOperation::Add;
-  Var<FsmInt> resultInt;
-  Var<FsmFloat> resultFloat;
+  Var<FsmInt> resultInt = actions::NoneVar<FsmInt>();
+  Var<FsmFloat> resultFloat = actions::NoneVar<FsmFloat>();
   XmlEventPtr noNodeListEvent;
   XmlNodeListPtr nodeList;
   void Reset() override;

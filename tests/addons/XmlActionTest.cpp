@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/ActionLibrary.h"
+#include "addons/collections/CollectionsModule.h"
 #include "addons/data/DataModule.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Resources.h"
@@ -15,6 +16,7 @@ namespace ludomat::testing {
 namespace {
 void RegisterWithData(engine::rt::TypeRegistry& reg) {
   actions::RegisterKitModuleWithActions(reg);
+  collections::RegisterCollectionTypes(reg);
   data::RegisterDataTypes(reg);
 }
 }  // namespace
