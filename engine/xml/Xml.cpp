@@ -373,6 +373,13 @@ struct DocState : std::enable_shared_from_this<DocState> {
 
   XmlNode Wrap(xmlNode* node) { return node ? XmlNode(shared_from_this(), node) : XmlNode(); }
 
+  // Whether the node hangs in the document's tree (an attribute by its element).
+  bool InTree(const xmlNode* node) const {
+    for (const xmlNode* p = node; p != nullptr; p = p->parent)
+      if (p == reinterpret_cast<const xmlNode*>(doc)) return true;
+    return false;
+  }
+
   void TakeOut(xmlNode* node) {
     xmlUnlinkNode(node);
     outside.insert(node);
@@ -452,31 +459,32 @@ void XmlNode::setInnerText(std::string_view text) const {
   const std::string value(text);
   switch (node_->type) {
     case XML_ELEMENT_NODE: {
+      const bool inTree = doc_->InTree(node_);
       xmlNode* only = node_->children;
       if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE) {
         xmlNodeSetContent(only, X(value.c_str()));
-        doc_->Raise(XmlChange::Change, only);
+        if (inTree) doc_->Raise(XmlChange::Change, only);
         return;
       }
       while (xmlNode* child = node_->children) {
         doc_->TakeOut(child);
-        doc_->Raise(XmlChange::Remove, child);
+        if (inTree) doc_->Raise(XmlChange::Remove, child);
       }
       xmlNode* t = xmlNewDocText(doc_->doc, X(value.c_str()));
       Link(node_, t, nullptr);
-      doc_->Raise(XmlChange::Insert, t);
+      if (inTree) doc_->Raise(XmlChange::Insert, t);
       return;
     }
     case XML_ATTRIBUTE_NODE:
       SetAttributeValue(reinterpret_cast<xmlAttr*>(node_), value);
-      doc_->Raise(XmlChange::Change, node_);
+      if (doc_->InTree(node_)) doc_->Raise(XmlChange::Change, node_);
       return;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
       xmlNodeSetContent(node_, X(value.c_str()));
-      doc_->Raise(XmlChange::Change, node_);
+      if (doc_->InTree(node_)) doc_->Raise(XmlChange::Change, node_);
       return;
     default: throw rt::InvalidOperationException("The text of this XML node cannot be set.");
   }
@@ -517,7 +525,7 @@ void XmlNode::setAttribute(std::string_view name, std::string_view value) const 
   if (!hasAttributes()) throw rt::InvalidOperationException("Only XML elements have attributes.");
   if (XmlNode existing = attribute(name)) {
     SetAttributeValue(reinterpret_cast<xmlAttr*>(existing.node_), value);
-    doc_->Raise(XmlChange::Change, existing.node_);
+    if (doc_->InTree(node_)) doc_->Raise(XmlChange::Change, existing.node_);
     return;
   }
   CheckName(name);
@@ -525,7 +533,7 @@ void XmlNode::setAttribute(std::string_view name, std::string_view value) const 
   xmlAttr* attr = xmlNewDocProp(doc_->doc, X(text.c_str()), nullptr);
   SetAttributeValue(attr, value);
   LinkAttribute(node_, attr);
-  doc_->Raise(XmlChange::Insert, reinterpret_cast<xmlNode*>(attr));
+  if (doc_->InTree(node_)) doc_->Raise(XmlChange::Insert, reinterpret_cast<xmlNode*>(attr));
 }
 
 XmlNode XmlNode::childElement(std::string_view name) const {
@@ -556,36 +564,39 @@ void XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference) const
   if (DepthOf(node_) + 1 + HeightOf(c) > kMaxDepth)
     throw XmlException("The XML nesting would be deeper than " + std::to_string(kMaxDepth) + " levels.");
   if (c->parent != nullptr) {
+    const bool wasInTree = doc_->InTree(c);
     xmlUnlinkNode(c);
-    doc_->Raise(XmlChange::Remove, c);
+    if (wasInTree) doc_->Raise(XmlChange::Remove, c);
     // A handler may have placed the reference elsewhere: then the child goes last.
     if (reference.node_ && reference.node_->parent != node_) return insertBefore(child, XmlNode());
   }
   doc_->outside.erase(c);
   Link(node_, c, reference.node_);
-  doc_->Raise(XmlChange::Insert, c);
+  if (doc_->InTree(c)) doc_->Raise(XmlChange::Insert, c);
 }
 
 void XmlNode::removeChild(const XmlNode& child) const {
   if (!node_ || !child.node_) throw rt::NullReferenceException("The XML node is null.");
   if (child.node_->parent != node_ || IsAttribute(child.node_))
     throw rt::ArgumentException("The node to be removed is not a child of this node.");
+  const bool inTree = doc_->InTree(node_);
   doc_->TakeOut(child.node_);
-  doc_->Raise(XmlChange::Remove, child.node_);
+  if (inTree) doc_->Raise(XmlChange::Remove, child.node_);
 }
 
 void XmlNode::removeAll() const {
   if (!node_) throw rt::NullReferenceException("The XML node is null.");
   if (IsAttribute(node_) || IsDocument(node_)) return;
+  const bool inTree = doc_->InTree(node_);
   while (xmlNode* child = node_->children) {
     doc_->TakeOut(child);
-    doc_->Raise(XmlChange::Remove, child);
+    if (inTree) doc_->Raise(XmlChange::Remove, child);
   }
   if (node_->type != XML_ELEMENT_NODE) return;
   while (xmlAttr* attr = node_->properties) {
     auto* a = reinterpret_cast<xmlNode*>(attr);
     doc_->TakeOut(a);
-    doc_->Raise(XmlChange::Remove, a);
+    if (inTree) doc_->Raise(XmlChange::Remove, a);
   }
 }
 

@@ -13,7 +13,8 @@
 //
 // Every mutator raises the document's change events synchronously, once per subscription:
 // placing a node or adding an attribute raises Insert, taking one out Remove, setting a
-// value Change. Nodes out of the tree raise them too (their document still owns them).
+// value Change. Only changes inside the document's tree count: editing a node that is out
+// of the tree (a new element not yet placed) raises nothing.
 // Events raised from inside a handler nest up to kMaxEventDepth; deeper, the change
 // happens and the event is dropped with an engine-log error.
 //

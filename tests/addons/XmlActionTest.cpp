@@ -44,4 +44,10 @@ void XmlActionTest::RunMachine(std::string_view actions, std::string_view variab
   Frames(1);
 }
 
+bool XmlActionTest::EngineLogHas(std::string_view part) const {
+  for (const std::string& line : EngineLog())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace ludomat::testing

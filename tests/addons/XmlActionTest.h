@@ -21,6 +21,8 @@ class XmlActionTest : public ActionTest {
   // "Run" with the actions, and states FOUND, NOT_FOUND, ERROR, LOOP, DONE reached by the
   // events of those names (each of them leads back to "Run" on AGAIN).
   void RunMachine(std::string_view actions, std::string_view variables = "{}");
+  // Whether an engine-log entry holds the text.
+  bool EngineLogHas(std::string_view part) const;
 };
 
 }  // namespace ludomat::testing

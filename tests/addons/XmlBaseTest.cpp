@@ -28,12 +28,6 @@ using data::XmlActionsBase;
 using engine::xml::XmlDocument;
 using engine::xml::XmlNode;
 
-bool Logged(const std::vector<std::string>& log, const std::string& part) {
-  for (const std::string& line : log)
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
 class XmlBaseTest : public XmlActionTest {
  protected:
   // A listener machine "L" on object "Ear" whose every node event is a transition.
@@ -60,7 +54,7 @@ TEST_F(XmlBaseTest, StoresHoldReferencesAndTellNullFromAbsent) {
   const XmlNode node = VetrixXmlUtils::StringToNode("<a><b/><c>t</c></a>");
   VetrixXmlUtils::StoreNode(node, "a");
   VetrixXmlUtils::StoreNode(node, "");
-  EXPECT_TRUE(Logged(EngineLog(), "reference name is empty"));
+  EXPECT_TRUE(EngineLogHas("reference name is empty"));
   // A change through one holder shows through every name.
   XmlActionsBase::SetNodeProperty(VetrixXmlUtils::RetrieveNode(""), "@k", "v");
   EXPECT_EQ(VetrixXmlUtils::NodeToString(VetrixXmlUtils::RetrieveNode("a")), "<a k=\"v\">\n  <b />\n  <c>t</c>\n</a>");
@@ -142,7 +136,7 @@ TEST_F(XmlBaseTest, PropertyPathsReadAndWriteByTheirForm) {
            {"/none", ""},
        })
     EXPECT_EQ(XmlActionsBase::GetNodeProperty(item, c.property), c.read) << c.property;
-  EXPECT_TRUE(Logged(EngineLog(), "/none : xpath not found"));
+  EXPECT_TRUE(EngineLogHas("/none : xpath not found"));
   EXPECT_THROW(XmlActionsBase::GetNodeProperty(item, "/["), engine::xml::XPathException);
 
   XmlActionsBase::SetNodeProperty(item, "@id", "8");
@@ -160,16 +154,16 @@ TEST_F(XmlBaseTest, ProxyLookupMatchesExactTypeAndReference) {
   const engine::Ref<engine::GameObject> object = ear->gameObject();
   const engine::rt::Type* xmlType = engine::rt::TypeOf<VetrixXmlProxy>();
   EXPECT_FALSE(data::FindComponentOfTypeByName(xmlType, object, "", false));
-  EXPECT_TRUE(Logged(EngineLog(), "not found on the GameObject"));
+  EXPECT_TRUE(EngineLogHas("not found on the GameObject"));
 
   auto a = Proxy(ear, "a");
   EXPECT_TRUE(data::FindComponentOfTypeByName(xmlType, object, "", false) == a) << "one proxy, no name asked";
   EXPECT_FALSE(data::FindComponentOfTypeByName(xmlType, object, "b", false));
-  EXPECT_TRUE(Logged(EngineLog(), "its reference differs"));
+  EXPECT_TRUE(EngineLogHas("its reference differs"));
 
   auto unnamed = Proxy(ear, "");
   EXPECT_TRUE(data::FindComponentOfTypeByName(xmlType, object, "", false) == unnamed);
-  EXPECT_TRUE(Logged(EngineLog(), "Several VetrixXmlProxy components"));
+  EXPECT_TRUE(EngineLogHas("Several VetrixXmlProxy components"));
   EXPECT_TRUE(data::FindComponentOfTypeByName(xmlType, object, "a", true) == a);
   EXPECT_FALSE(data::FindComponentOfTypeByName(xmlType, object, "c", false));
   unnamed->reference = "u";

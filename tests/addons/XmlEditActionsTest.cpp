@@ -22,12 +22,6 @@ namespace {
 using data::VetrixXmlProxy;
 using data::VetrixXmlUtils;
 
-bool Logged(const std::vector<std::string>& log, const std::string& part) {
-  for (const std::string& line : log)
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
 class XmlEditActionsTest : public XmlActionTest {
  protected:
   // Stores <list><a/><b/></list> under "list" and its children under "a" and "b".
@@ -90,7 +84,7 @@ TEST_F(XmlEditActionsTest, EditErrorsSendTheErrorEventAndFinish) {
         {"$type": "Ludomat.Actions.GetEventInfo", "storeStringData": {"$var": "message"}})",
                R"({"StringVariables": [{"Name": "message"}]})");
     EXPECT_EQ(ActiveState("Box"), "ERROR") << c.action;
-    EXPECT_TRUE(Logged(EngineLog(), c.logged)) << c.action;
+    EXPECT_TRUE(EngineLogHas(c.logged)) << c.action;
     EXPECT_FALSE(VetrixXmlUtils::HasNode("new") || VetrixXmlUtils::HasNode("loaded")) << c.action;
     EXPECT_EQ(ListText(), "<list>\n  <a />\n  <b />\n</list>") << c.action;
   }
@@ -110,10 +104,10 @@ TEST_F(XmlEditActionsTest, CreateSetAndClearReachAProxyOnTheDocumentAsEvents) {
       {"$type": "Ludomat.Actions.XmlSetNodeProperties", "nodeReference": "item", "attributeNames": ["@id", "@extra"],
        "attributeValues": ["8", "x"]})");
   EXPECT_EQ(ListText(), "<list>\n  <a />\n  <b />\n  <item id=\"8\" extra=\"x\">hello</item>\n</list>");
-  // The attribute on the new element, its placing, its text, then the two property sets.
-  EXPECT_EQ(EventNamesOf("Ear"), (std::vector<std::string>{"XML_NODE_INSERTED", "XML_NODE_INSERTED",
-                                                           "XML_NODE_INSERTED", "XML_NODE_CHANGED",
-                                                           "XML_NODE_INSERTED"}));
+  // Placing the new element, its text, then the two property sets (the attribute given
+  // before placing changed no document yet).
+  EXPECT_EQ(EventNamesOf("Ear"),
+            (std::vector<std::string>{"XML_NODE_INSERTED", "XML_NODE_INSERTED", "XML_NODE_CHANGED", "XML_NODE_INSERTED"}));
 
   Restart();
   StoreList();
@@ -170,7 +164,7 @@ TEST_F(XmlEditActionsTest, AMachineEditingFromTheDocumentsChangeEventIsCutByTheL
   VetrixXmlUtils::RetrieveNode("list").appendChild(VetrixXmlUtils::RetrieveNode("list").ownerDocument().createElement("first"));
   // The other machine hears each insertion at once and inserts again: its switches chain
   // until the loop guard ends them and disables the host.
-  EXPECT_TRUE(Logged(EngineLog(), "Loop guard")) << "the chain was cut";
+  EXPECT_TRUE(EngineLogHas("Loop guard")) << "the chain was cut";
   const std::size_t grown = VetrixXmlUtils::RetrieveNode("list").childNodes().size();
   Frames(2);
   EXPECT_EQ(VetrixXmlUtils::RetrieveNode("list").childNodes().size(), grown) << "and it stays cut";
@@ -223,7 +217,7 @@ TEST_F(XmlEditActionsTest, AHashTableFromNothingOrFromATextNodeFailsOrReadsNothi
     EXPECT_EQ(objects[0]->GetComponent<collections::LudomatHashTableProxy>()->GetHashTable()->Count(), 0) << c.source;
     engine::Object::DestroyImmediate(objects[0]);
   }
-  EXPECT_TRUE(Logged(EngineLog(), "gave no node to read into the hash table"));
+  EXPECT_TRUE(EngineLogHas("gave no node to read into the hash table"));
 }
 
 }  // namespace

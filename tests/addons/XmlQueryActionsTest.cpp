@@ -83,9 +83,7 @@ TEST_F(XmlQueryActionsTest, SelectErrorsAndMissingSourcesSendTheErrorEvent) {
                    R"(, "foundEvent": "FOUND", "notFoundEvent": "NOT_FOUND", "errorEvent": "ERROR"})",
                kVariables);
     EXPECT_EQ(ActiveState("Box"), "ERROR") << c.action;
-    bool logged = false;
-    for (const std::string& line : EngineLog()) logged |= line.find(c.logged) != std::string::npos;
-    EXPECT_TRUE(logged) << c.action;
+    EXPECT_TRUE(EngineLogHas(c.logged)) << c.action;
   }
 }
 

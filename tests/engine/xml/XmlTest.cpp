@@ -156,6 +156,10 @@ TEST_F(XmlTest, EveryMutatorRaisesItsEventOncePerSubscription) {
   EXPECT_FALSE(doc.subscribe(owner, [](XmlChange, const XmlNode&) {})) << "one subscription per owner";
   const XmlNode root = doc.documentElement();
   const XmlNode n = doc.createElement("n");
+  n.setAttribute("out", "of the tree");
+  n.setInnerText("nothing heard");
+  n.removeAll();
+  EXPECT_TRUE(events.empty()) << "edits out of the tree are no document changes";
   root.appendChild(n);
   n.setAttribute("k", "1");
   n.setAttribute("k", "2");
