@@ -124,6 +124,16 @@ void Escape(std::string& out, const xmlChar* text, bool attribute) {
         if (attribute) out += "&quot;";
         else out += '"';
         break;
+      // Characters a reader would normalise away are written as references.
+      case '\r': out += "&#xD;"; break;
+      case '\n':
+        if (attribute) out += "&#xA;";
+        else out += '\n';
+        break;
+      case '\t':
+        if (attribute) out += "&#x9;";
+        else out += '\t';
+        break;
       default: out += *p;
     }
   }
