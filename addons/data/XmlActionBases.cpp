@@ -11,6 +11,7 @@
 #include "engine/player/Debug.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "hosting/DesignerAttributes.h"
 #include "hosting/LudomatUtils.h"
 
 namespace ludomat::data {
@@ -243,6 +244,7 @@ void RegisterXmlBaseTypes(rt::TypeRegistry& reg) {
   reg.type<DataProxyActionsBase>(ns, "DataProxyActionsBase").base<FsmStateAction>().abstract();
   reg.type<XmlSource>(ns, "XmlSource")
       .base<FsmStateAction>()
+      .attributes(ParamTooltipAttribute("Where an XML action takes its node from (a parameter, not an action of its own)."))
       .field("sourceLabels", &XmlSource::sourceLabels)
       .field("sourceKind", &XmlSource::sourceKind)
       .field("textAsset", &XmlSource::textAsset)
@@ -254,14 +256,17 @@ void RegisterXmlBaseTypes(rt::TypeRegistry& reg) {
       .field("showPreview", &XmlSource::showPreview);
   reg.type<XmlPropertiesStorage>(ns, "XmlPropertiesStorage")
       .base<FsmStateAction>()
+      .attributes(ParamTooltipAttribute("Property paths of a node read into variables (a parameter, not an action of its own)."))
       .field("properties", &XmlPropertiesStorage::properties)
       .field("values", &XmlPropertiesStorage::values);
   reg.type<XmlPropertiesTypes>(ns, "XmlPropertiesTypes")
       .base<FsmStateAction>()
+      .attributes(ParamTooltipAttribute("Names with the variable type their texts are read as (a parameter, not an action of its own)."))
       .field("properties", &XmlPropertiesTypes::properties)
       .field("types", &XmlPropertiesTypes::types);
   reg.type<XmlXPathQuery>(ns, "XmlXPathQuery")
       .base<FsmStateAction>()
+      .attributes(ParamTooltipAttribute("An XPath query with _0_, _1_ ... replaced by variables' texts (a parameter, not an action of its own)."))
       .field("query", &XmlXPathQuery::query)
       .field("variables", &XmlXPathQuery::variables)
       .field("showVariables", &XmlXPathQuery::showVariables)

@@ -22,9 +22,16 @@ namespace {
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
+// libxml2's own messages (an unknown XPath function, ...) would go to the standard error:
+// the facade reports its errors itself.
+void Silent(void*, const char*, ...) {}
+
 void InitLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetGenericErrorFunc(nullptr, Silent);
+  });
 }
 
 std::string Owned(xmlChar* text) {
@@ -37,6 +44,17 @@ std::string QualifiedName(const xmlNode* node) {
   std::string name = node->name ? C(node->name) : "";
   if (node->ns != nullptr && node->ns->prefix != nullptr) return std::string(C(node->ns->prefix)) + ":" + name;
   return name;
+}
+
+// QualifiedName(node) == name, without building the name.
+bool NameEquals(const xmlNode* node, std::string_view name) {
+  const std::string_view local = node->name ? C(node->name) : "";
+  if (node->ns != nullptr && node->ns->prefix != nullptr) {
+    const std::string_view prefix = C(node->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
+           name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
+  }
+  return name == local;
 }
 
 bool IsAttribute(const xmlNode* node) { return node->type == XML_ATTRIBUTE_NODE; }
@@ -527,7 +545,7 @@ std::vector<XmlNode> XmlNode::attributes() const {
 XmlNode XmlNode::attribute(std::string_view name) const {
   if (!hasAttributes()) return {};
   for (xmlAttr* a = node_->properties; a != nullptr; a = a->next)
-    if (QualifiedName(reinterpret_cast<xmlNode*>(a)) == name) return doc_->Wrap(reinterpret_cast<xmlNode*>(a));
+    if (NameEquals(reinterpret_cast<xmlNode*>(a), name)) return doc_->Wrap(reinterpret_cast<xmlNode*>(a));
   return {};
 }
 
@@ -549,7 +567,7 @@ void XmlNode::setAttribute(std::string_view name, std::string_view value) const 
 XmlNode XmlNode::childElement(std::string_view name) const {
   if (!node_ || IsAttribute(node_)) return {};
   for (xmlNode* c = node_->children; c != nullptr; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && QualifiedName(c) == name) return doc_->Wrap(c);
+    if (c->type == XML_ELEMENT_NODE && NameEquals(c, name)) return doc_->Wrap(c);
   return {};
 }
 
