@@ -1,9 +1,12 @@
 #include "addons/data/DataModule.h"
 
+#include "addons/data/XmlModule.h"
 #include "engine/runtime/TypeRegistry.h"
 
 namespace ludomat::data {
 
-void RegisterDataTypes(engine::rt::TypeRegistry& reg) { (void)reg; }
+void RegisterDataTypes(engine::rt::TypeRegistry& reg) {
+  RegisterXmlTypes(reg);
+}
 
 }  // namespace ludomat::data
