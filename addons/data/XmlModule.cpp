@@ -1,7 +1,9 @@
 #include "addons/data/XmlModule.h"
 
 #include "addons/data/XmlActionBases.h"
+#include "addons/data/XmlEditActions.h"
 #include "addons/data/XmlProxy.h"
+#include "addons/data/XmlQueryActions.h"
 #include "addons/data/XmlUtils.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -16,6 +18,8 @@ void RegisterXmlTypes(engine::rt::TypeRegistry& reg) {
   (void)resetHook;
   RegisterXmlProxyTypes(reg);
   RegisterXmlBaseTypes(reg);
+  RegisterXmlQueryActions(reg);
+  RegisterXmlEditActions(reg);
 }
 
 }  // namespace ludomat::data
