@@ -78,6 +78,7 @@ void JsonGetValues::WriteValue(const rt::Box& value, const std::string& key, Fsm
     if (kind == VariableType::GameObject) {
       const auto proxy = FindHashTableProxy(targetObject(), key, true);
       if (!proxy) return;
+      if (!proxy->GetHashTable()) throw rt::NullReferenceException(std::string(texts::kJsonProxyNotReady));
       rt::Hashtable& into = *proxy->GetHashTable();
       for (const auto& [name, item] : table->Entries()) into.Set(name, Flattened(item));
     } else if (kind == VariableType::String) {
@@ -89,6 +90,7 @@ void JsonGetValues::WriteValue(const rt::Box& value, const std::string& key, Fsm
     if (kind == VariableType::GameObject) {
       const auto proxy = FindArrayListProxy(targetObject(), std::string(), true);
       if (!proxy) return;
+      if (!proxy->GetArrayList()) throw rt::NullReferenceException(std::string(texts::kJsonProxyNotReady));
       rt::ArrayList& into = *proxy->GetArrayList();
       for (const rt::Box& item : list->Items()) into.Add(Flattened(item));
     } else if (kind == VariableType::String) {

@@ -12,6 +12,7 @@ inline constexpr std::string_view kJsonNotDecoded = "Json text could not be deco
 inline constexpr std::string_view kJsonValuesErrorPrefix = "Json values error: ";
 inline constexpr std::string_view kJsonNotAnObject = "the json text is not an object";
 inline constexpr std::string_view kJsonValuesTooShort = "there are fewer values than keys";
+inline constexpr std::string_view kJsonProxyNotReady = "the proxy has no collection yet (it has not woken up)";
 inline constexpr std::string_view kJsonNumbersNote =
     "Numbers are read through single precision: one written with a period is a float, one without is an int "
     "(16777217 reads 16777216, 1e3 reads 1000).";

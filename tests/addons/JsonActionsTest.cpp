@@ -196,6 +196,22 @@ TEST_F(JsonActionsTest, FailuresSendTheErrorEventAndFinish) {
   }
 }
 
+TEST_F(JsonActionsTest, AProxyThatHasNotWokenIsAnError) {
+  // The object is inactive, so its proxy never woke and holds no table.
+  LoadScene(R"({"$type": "Scene", "name": "Main", "objects": [
+      {"$id": 1, "name": "Asleep", "active": false, "components": [{"$type": "Ludomat.LudomatHashTableProxy", "reference": "stats"}]},
+      {"$id": 10, "name": "Reader", "components": [{"$type": "Ludomat.LudomatFSM", "$id": 11, "fsm": {
+        "Name": "Reader", "StartState": "Work", "Events": ["OK", "ERROR"],
+        "Variables": {"GameObjectVariables": [{"Name": "store", "Value": {"$ref": 1}}]},
+        "States": [{"Name": "Work", "Transitions": [{"FsmEvent": "OK", "ToState": "Done"}, {"FsmEvent": "ERROR", "ToState": "Failed"}],
+                    "Actions": [)" + GetValues(R"({"stats": {"hp": 1}})", {{"stats", Holder("GameObject", "store")}}) + R"(]},
+                   {"Name": "Done"}, {"Name": "Failed"}]}}]}]})");
+  Frames(2);
+  EXPECT_EQ(ActiveState("Reader"), "Failed");
+  EXPECT_EQ(MachineMessagesOf("Reader"), std::vector<std::string>{"JsonGetValues: " + std::string(texts::kJsonValuesErrorPrefix) +
+                                                                  std::string(texts::kJsonProxyNotReady)});
+}
+
 // ---- ConvertJsonToXml ---------------------------------------------------------------------
 
 std::string Convert(std::string_view json, std::string_view more) {
