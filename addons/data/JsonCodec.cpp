@@ -1,6 +1,8 @@
 #include "addons/data/JsonCodec.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <memory>
 #include <utility>
 
@@ -223,10 +225,37 @@ class Parser {
     while (end < s_.size() && IsNumberChar(s_[end])) ++end;
     const std::string_view text = s_.substr(i_, end - i_);
     float value = 0;
-    success = rt::TryParseSingle(text, rt::NumberStyles::Any, value);
+    if (!FastNumber(text, value)) success = rt::TryParseSingle(text, rt::NumberStyles::Any, value);
     i_ = end;
     if (text.find('.') != std::string_view::npos) return rt::Box(value);
     return rt::Box(rt::ToInt32(value));
+  }
+
+  // A number in JSON's own grammar, read as the runtime's float parse reads it (the
+  // correctly rounded double of the text, narrowed; zero without a sign) without its
+  // general scan; false for anything else, which takes the general parse.
+  static bool FastNumber(std::string_view text, float& out) {
+    std::size_t p = text.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+      const std::size_t start = p;
+      while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
+      return p > start;
+    };
+    if (!digits()) return false;
+    if (p < text.size() && text[p] == '.' && (++p, !digits())) return false;
+    if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
+      ++p;
+      if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+      if (!digits()) return false;
+    }
+    if (p != text.size()) return false;
+    double d = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    const auto f = static_cast<float>(d);
+    if (std::isinf(f)) return false;
+    out = d == 0 ? 0.0f : f;
+    return true;
   }
 
   void EatWhitespace() {
@@ -379,9 +408,15 @@ class Writer {
   }
 
   // A NaN or infinite number has no JSON form: the text fails rather than holding a word
-  // no reader takes.
+  // no reader takes. Whole numbers below 10^15 are their digits in the general format.
   bool SerializeNumber(double number) {
     if (!std::isfinite(number)) return false;
+    if (number == std::trunc(number) && std::abs(number) < 1e15) {
+      char digits[24];
+      const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(number));
+      out.append(digits, r.ptr);
+      return true;
+    }
     out.append(rt::FormatDouble(number));
     return true;
   }

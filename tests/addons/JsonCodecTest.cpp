@@ -239,5 +239,30 @@ TEST_F(JsonCodecTest, GeneratedTreesRoundTrip) {
   }
 }
 
+// Every number text reads as the runtime's float parse with every number style reads it
+// (the common JSON forms take a shorter path that must agree with it).
+TEST_F(JsonCodecTest, NumbersReadAsTheRuntimesFloatParse) {
+  std::mt19937 random(17);
+  const auto digits = [&](int most) {
+    std::string d;
+    for (int n = 1 + static_cast<int>(random() % most); n > 0; --n) d += static_cast<char>('0' + random() % 10);
+    return d;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = (random() % 2 ? "-" : "") + digits(i % 3 == 0 ? 25 : 9);
+    if (random() % 2) text += "." + digits(12);
+    if (random() % 3 == 0) text += std::string(random() % 2 ? "e" : "E") + (random() % 2 ? "-" : "+") + digits(2);
+    float expected = 0;
+    const bool parses = rt::TryParseSingle(text, rt::NumberStyles::Any, expected);
+    bool success = false;
+    const rt::Box value = JsonCodec::DecodeWithSuccess(text, success);
+    ASSERT_EQ(success, parses) << text;
+    if (text.find('.') != std::string::npos)
+      ASSERT_EQ(Describe(value), Describe(rt::Box(expected))) << text;
+    else
+      ASSERT_EQ(Describe(value), Describe(rt::Box(rt::ToInt32(expected)))) << text;
+  }
+}
+
 }  // namespace
 }  // namespace ludomat::data
