@@ -1,5 +1,10 @@
 #include "addons/collections/CollectionsModule.h"
 
+#include "addons/collections/ArrayListAccessActions.h"
+#include "addons/collections/ArrayListEditActions.h"
+#include "addons/collections/ArrayListOrderActions.h"
+#include "addons/collections/ArrayListSearchActions.h"
+#include "addons/collections/CollectionProxyActions.h"
 #include "addons/collections/CollectionsActions.h"
 #include "addons/collections/LudomatCollectionProxy.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -10,6 +15,11 @@ void RegisterCollectionTypes(engine::rt::TypeRegistry& reg) {
   RegisterCollectionProxyTypes(reg);
   RegisterCollectionActionBases(reg);
   // Action families, one line each.
+  RegisterArrayListEditActions(reg);
+  RegisterArrayListAccessActions(reg);
+  RegisterArrayListSearchActions(reg);
+  RegisterArrayListOrderActions(reg);
+  RegisterCollectionProxyActions(reg);
 }
 
 }  // namespace ludomat::collections
