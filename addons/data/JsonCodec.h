@@ -33,7 +33,8 @@ class JsonCodec {
   // Objects and arrays nested deeper than this fail to read and to write.
   static constexpr int kMaxDepth = 512;
 
-  // The first value of the text; none for malformed text (as for the JSON null).
+  // The first value of the text; none for malformed text, as for the JSON null (except
+  // that a bad number alone gives the int 0, and a bad \u escape alone the empty text).
   static engine::rt::Box Decode(std::string_view text);
   // The same, with `success` telling malformed text apart.
   static engine::rt::Box DecodeWithSuccess(std::string_view text, bool& success);
