@@ -1,5 +1,6 @@
 #include "addons/data/DataModule.h"
 
+#include "addons/data/JsonActions.h"
 #include "addons/data/XmlModule.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -7,6 +8,7 @@ namespace ludomat::data {
 
 void RegisterDataTypes(engine::rt::TypeRegistry& reg) {
   RegisterXmlTypes(reg);
+  RegisterJsonTypes(reg);
 }
 
 }  // namespace ludomat::data
