@@ -457,7 +457,7 @@ void GUILayoutToolbar::Reset() {
   everyFrame = false;
 }
 
-std::string GUILayoutToolbar::ErrorCheck() const {
+std::string GUILayoutToolbar::ErrorCheck() {
   std::string error;
   const auto count = static_cast<std::size_t>(std::max(0, ValueOf(numberOfButtons)));
   if (!images.empty() && images.size() != count) error += texts::kToolbarImagesCount;
