@@ -67,8 +67,8 @@ IEnumeratorTask InvokeRoutine(MonoBehaviour* owner, const rt::MethodInfo* method
     const double next = due + repeatRate;
     // A rate too small to move the due time on counts from now.
     due = next > due ? next : Time::timeAsDouble() + repeatRate;
-    const auto running = self->lock();
-    if (!running || running->isDone()) co_return;
+    // Held only for the test: the frame must not own its coroutine across a yield.
+    if (const auto running = self->lock(); !running || running->isDone()) co_return;
     const double wait = due - Time::timeAsDouble();
     if (wait > kDueTolerance) co_yield WaitForSeconds::make(static_cast<float>(wait));
   }
