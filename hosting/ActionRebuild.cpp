@@ -125,12 +125,6 @@ std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::st
   return placeholder;
 }
 
-std::shared_ptr<FsmStateAction> NewAction(const rt::Type& type) {
-  const rt::Box instance = type.CreateInstance();
-  if (instance.Kind() != rt::BoxKind::Object) return nullptr;
-  return std::dynamic_pointer_cast<FsmStateAction>(instance.AsObject());
-}
-
 std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRewrite) {
   ActionParamData& store = *state.ActionData;
   ActionParamContext context;
@@ -161,6 +155,14 @@ std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRe
 std::vector<std::shared_ptr<FsmStateAction>> ActionRebuild::LoadActions(FsmState& state) {
   if (state.ActionData == nullptr) return state.Actions;
   return Rebuild(state, true);
+}
+
+std::shared_ptr<FsmStateAction> ActionRebuild::NewAction(const rt::Type& type) {
+  const rt::Box instance = type.CreateInstance();
+  if (instance.Kind() != rt::BoxKind::Object) return nullptr;
+  auto action = std::dynamic_pointer_cast<FsmStateAction>(instance.AsObject());
+  if (action) action->Reset();
+  return action;
 }
 
 const rt::Type* ActionRebuild::GetActionType(std::string_view name) {
@@ -230,7 +232,6 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
 
   StoredValueReader reader(store, context.Machine);
   if (!hashMatches) {
-    action->Reset();
     ActionParamData::ResaveNeeded = true;
     if (store.ParamCodes.size() == params && hasFirst) {
       try {
@@ -243,7 +244,6 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
         context.KeepStore = true;
         try {
           if (auto fresh = NewAction(*type)) {
-            fresh->Reset();
             action = fresh;
             context.Action = action;
           }

@@ -60,6 +60,10 @@ class ActionRebuild {
   // The state's actions rebuilt from its store; the actions placed in the state when it
   // has no store.
   static std::vector<std::shared_ptr<FsmStateAction>> LoadActions(FsmState& state);
+  // A new action of the class for a machine, at its Reset values (what every loader starts
+  // an action from: member initialisers alone need not match the reset); null when the
+  // class makes no action. Raises what the class's constructor raises.
+  static std::shared_ptr<FsmStateAction> NewAction(const engine::rt::Type& type);
   // The action (or a placeholder) for stored action `index` of the context's state.
   static std::shared_ptr<FsmStateAction> CreateAction(ActionParamContext& context, std::int32_t index);
   // The action class stored under `name`; none when there is none. Found classes are

@@ -276,7 +276,7 @@ void LudomatHelperSettings::RegisterType(const rt::Type* type, std::string_view 
 
 void LudomatFsmBroadcaster::Awake() { fsmComponents = gameObject()->GetComponents<LudomatFSM>(); }
 
-void LudomatFsmBroadcaster::Send(std::string_view eventName) {
+void LudomatFsmBroadcaster::Send(const std::string& eventName) {
   for (const auto& host : fsmComponents)
     if (host) host->SendEventByNameC(eventName);
 }
@@ -315,7 +315,8 @@ void RegisterKitHelperTypes(rt::TypeRegistry& reg) {
       .base<engine::MonoBehaviour>()
       .field("eventTarget", &LudomatEventSender::eventTarget)
       .field("event", &LudomatEventSender::event, EventTargetFieldAttribute("eventTarget"))
-      .field("debug", &LudomatEventSender::debug);
+      .field("debug", &LudomatEventSender::debug)
+      .method("Send", &LudomatEventSender::Send);
   reg.type<LudomatFsmTarget>(ns, "LudomatFsmTarget")
       .field("kind", &LudomatFsmTarget::kind)
       .field("gameObject", &LudomatFsmTarget::gameObject)
@@ -335,7 +336,9 @@ void RegisterKitHelperTypes(rt::TypeRegistry& reg) {
   reg.type<LudomatHelperSettings>(ns, "LudomatHelperSettings")
       .base<engine::ScriptableObject>()
       .field("enabled", &LudomatHelperSettings::enabled);
-  reg.type<LudomatFsmBroadcaster>(ns, "LudomatFsmBroadcaster").base<engine::MonoBehaviour>();
+  reg.type<LudomatFsmBroadcaster>(ns, "LudomatFsmBroadcaster")
+      .base<engine::MonoBehaviour>()
+      .method("Send", &LudomatFsmBroadcaster::Send);
   reg.type<LudomatStateEventBehaviour>(ns, "LudomatStateEventBehaviour")
       .base<engine::StateMachineBehaviour>()
       .field("debug", &LudomatStateEventBehaviour::debug)

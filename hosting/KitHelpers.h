@@ -94,6 +94,7 @@ class LudomatEventSender : public engine::MonoBehaviour {
   std::shared_ptr<LudomatEventRef> event = std::make_shared<LudomatEventRef>();
   bool debug = false;
 
+  // Registered as a script method, so messages by name ("Send") reach it.
   void Send();
 };
 
@@ -217,7 +218,7 @@ class LudomatFsmBroadcaster : public engine::MonoBehaviour {
   // Collects the host components of its object, in component order.
   void Awake() override;
   // Sends the name to each host collected at wake-up.
-  void Send(std::string_view eventName);
+  void Send(const std::string& eventName);
 };
 
 class LudomatStateEventBehaviour : public engine::StateMachineBehaviour {

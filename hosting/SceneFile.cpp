@@ -29,6 +29,7 @@
 #include "engine/scene/TagManager.h"
 #include "engine/scene/Transform.h"
 #include "hosting/ActionDataJson.h"
+#include "hosting/ActionRebuild.h"
 #include "hosting/ActionParamData.h"
 #include "hosting/FsmTemplate.h"
 #include "hosting/JsonPath.h"
@@ -516,9 +517,10 @@ class Staging final : public SceneRefResolver {
     if (type == nullptr) reader.Fail(path, "unknown type " + Quote(typeName));
     if (!TypeOf(typeid(FsmStateAction)).IsAssignableFrom(*type) || type->IsAbstract())
       reader.Fail(path, typeName + " is not an action class");
-    rt::Box made = type->CreateInstance();
-    auto action = made.IsNone() ? nullptr : std::dynamic_pointer_cast<FsmStateAction>(made.AsObject());
+    // Parameters the scene leaves out keep the action's Reset values.
+    const auto action = ActionRebuild::NewAction(*type);
     if (!action) reader.Fail(path, "cannot make a " + typeName);
+    rt::Box made(std::static_pointer_cast<rt::Object>(action));
     reader.ReadFields(value, made, *type, path, {"$name", "$enabled", "$open"});
     auto flag = [&](const char* key, bool& out) {
       if (auto it = value.find(key); it != value.end()) {

@@ -350,7 +350,7 @@ StoredValueReader::FieldForm StoredValueReader::FormOf(const rt::FieldInfo& fiel
       return F::Enum;
     return F::Boxed;
   }
-  const auto form = [&field](F candidate, bool matches) { return matches ? candidate : F::Boxed; };
+  const auto form = [](F candidate, bool matches) { return matches ? candidate : F::Boxed; };
   switch (*exact) {
     case P::FsmFloat: return form(F::FloatVar, IsCpp<Var<FsmFloat>>(field));
     case P::FsmInt: return form(F::IntVar, IsCpp<Var<FsmInt>>(field));

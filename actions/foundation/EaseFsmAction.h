@@ -8,7 +8,7 @@
 // The calling contract of a derived action:
 //   OnEnter:  EaseFsmAction::OnEnter(); then SetChannels(n) and fill startValues and
 //             endValues (n entries each).
-//   OnUpdate: EaseFsmAction::OnUpdate(); then, while `running`, copy easedValues into
+//   OnUpdate: EaseFsmAction::OnUpdate(); then, while Easing(), copy easedValues into
 //             its variable or object; when `endReached`, write the exact end value (the
 //             start value when Reversed()) and finish (FinishEase sends the finish event).
 // The base never writes the eased values on the frame that reaches the end, and sets
@@ -137,6 +137,9 @@ class EaseFsmAction : public FsmStateAction {
   void SetChannels(std::size_t n);
   // Finishes the action, then sends the finish event (when one is set).
   void FinishEase();
+  // Running with an ease function: easedValues hold this frame's results. Without one (a
+  // kind outside the table and none chosen before) nothing is eased, so nothing is copied.
+  bool Easing() const noexcept { return running && easeFunction != nullptr; }
 
   // The function chosen at entry; none until a valid kind was entered.
   EaseFunction easeFunction = nullptr;

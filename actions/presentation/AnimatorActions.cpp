@@ -272,7 +272,7 @@ void AnimatorEveryFrameAction::DoWork() {
 
 void SetAnimatorSpeed::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
-  speed = 1.0f;
+  speed = NoneVar<FsmFloat>();
   everyFrame = false;
 }
 void SetAnimatorSpeed::Work(engine::Animator& animator) { animator.setSpeed(ValueOf(speed)); }
@@ -286,7 +286,7 @@ void GetAnimatorPlaybackSpeed::Work(engine::Animator& animator) { WriteOut(playb
 
 void SetAnimatorPlayBackSpeed::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
-  playbackSpeed = 1.0f;
+  playbackSpeed = NoneVar<FsmFloat>();
   everyFrame = false;
 }
 void SetAnimatorPlayBackSpeed::Work(engine::Animator& animator) { animator.setSpeed(ValueOf(playbackSpeed)); }
@@ -338,7 +338,7 @@ void GetAnimatorLayerWeight::OnActionUpdate() {
 void SetAnimatorLayerWeight::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
   layerIndex = 0;
-  layerWeight = 1.0f;
+  layerWeight = NoneVar<FsmFloat>();
   everyFrame = false;
 }
 void SetAnimatorLayerWeight::Work(engine::Animator& animator) {
@@ -357,41 +357,26 @@ void RegisterAnimatorActions(engine::rt::TypeRegistry& reg) {
   const auto boolParam = ParamEditorHintAttribute(ParamEditorHint::AnimatorBool);
   const auto triggerParam = ParamEditorHintAttribute(ParamEditorHint::AnimatorTrigger);
 
-  reg.type<FsmStateActionAnimatorBase>(ns, "FsmStateActionAnimatorBase")
-      .base<FsmStateAction>()
-      .abstract()
-      .field("everyFrame", &FsmStateActionAnimatorBase::everyFrame)
-      .field("everyFrameOption", &FsmStateActionAnimatorBase::everyFrameOption)
-      .field("ikLayerIndex", &FsmStateActionAnimatorBase::ikLayerIndex);
-  reg.type<AnimatorParameterAction>(ns, "AnimatorParameterAction")
-      .base<FsmStateActionAnimatorBase>()
-      .abstract()
-      .field("gameObject", &AnimatorParameterAction::gameObject, required)
-      .field("parameterName", &AnimatorParameterAction::parameterName, required);
-  reg.type<SetAnimatorBool>(ns, "SetAnimatorBool")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  reg.type<FsmStateActionAnimatorBase>(ns, "FsmStateActionAnimatorBase").base<FsmStateAction>().abstract();
+  reg.type<AnimatorParameterAction>(ns, "AnimatorParameterAction").base<FsmStateActionAnimatorBase>().abstract();
+  // The base's fields, the target and the parameter name lead the parameter actions' fields.
+  const auto parameterFields = [&](auto& builder) -> auto& {
+    return AnimatorBaseFields(builder)
+        .field("gameObject", &AnimatorParameterAction::gameObject, required)
+        .field("parameterName", &AnimatorParameterAction::parameterName, required);
+  };
+  parameterFields(reg.type<SetAnimatorBool>(ns, "SetAnimatorBool").base<AnimatorParameterAction>().attributes(animator))
       .field("value", &SetAnimatorBool::value, boolParam);
-  reg.type<SetAnimatorInt>(ns, "SetAnimatorInt")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  parameterFields(reg.type<SetAnimatorInt>(ns, "SetAnimatorInt").base<AnimatorParameterAction>().attributes(animator))
       .field("value", &SetAnimatorInt::value, intParam);
-  reg.type<SetAnimatorFloat>(ns, "SetAnimatorFloat")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  parameterFields(reg.type<SetAnimatorFloat>(ns, "SetAnimatorFloat").base<AnimatorParameterAction>().attributes(animator))
       .field("value", &SetAnimatorFloat::value, floatParam)
       .field("dampTime", &SetAnimatorFloat::dampTime);
-  reg.type<GetAnimatorBool>(ns, "GetAnimatorBool")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  parameterFields(reg.type<GetAnimatorBool>(ns, "GetAnimatorBool").base<AnimatorParameterAction>().attributes(animator))
       .field("result", &GetAnimatorBool::result, required, store);
-  reg.type<GetAnimatorInt>(ns, "GetAnimatorInt")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  parameterFields(reg.type<GetAnimatorInt>(ns, "GetAnimatorInt").base<AnimatorParameterAction>().attributes(animator))
       .field("result", &GetAnimatorInt::result, required, store);
-  reg.type<GetAnimatorFloat>(ns, "GetAnimatorFloat")
-      .base<AnimatorParameterAction>()
-      .attributes(animator)
+  parameterFields(reg.type<GetAnimatorFloat>(ns, "GetAnimatorFloat").base<AnimatorParameterAction>().attributes(animator))
       .field("result", &GetAnimatorFloat::result, required, store);
   reg.type<SetAnimatorTrigger>(ns, "SetAnimatorTrigger")
       .base<FsmStateAction>()
@@ -442,38 +427,26 @@ void RegisterAnimatorActions(engine::rt::TypeRegistry& reg) {
       .field("gameObject", &AnimatorStopRecording::gameObject, required)
       .field("recorderStartTime", &AnimatorStopRecording::recorderStartTime, store)
       .field("recorderStopTime", &AnimatorStopRecording::recorderStopTime, store);
-  reg.type<GetAnimatorSpeed>(ns, "GetAnimatorSpeed")
-      .base<FsmStateActionAnimatorBase>()
-      .attributes(animator)
+  AnimatorBaseFields(reg.type<GetAnimatorSpeed>(ns, "GetAnimatorSpeed").base<FsmStateActionAnimatorBase>().attributes(animator))
       .field("gameObject", &GetAnimatorSpeed::gameObject, required)
       .field("speed", &GetAnimatorSpeed::speed, required, store);
-  reg.type<AnimatorEveryFrameAction>(ns, "AnimatorEveryFrameAction")
-      .base<FsmStateAction>()
-      .abstract()
-      .field("gameObject", &AnimatorEveryFrameAction::gameObject, required);
-  reg.type<SetAnimatorSpeed>(ns, "SetAnimatorSpeed")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  reg.type<AnimatorEveryFrameAction>(ns, "AnimatorEveryFrameAction").base<FsmStateAction>().abstract();
+  const auto targetField = [&](auto& builder) -> auto& {
+    return builder.field("gameObject", &AnimatorEveryFrameAction::gameObject, required);
+  };
+  targetField(reg.type<SetAnimatorSpeed>(ns, "SetAnimatorSpeed").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("speed", &SetAnimatorSpeed::speed)
       .field("everyFrame", &SetAnimatorSpeed::everyFrame);
-  reg.type<GetAnimatorPlaybackSpeed>(ns, "GetAnimatorPlaybackSpeed")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  targetField(reg.type<GetAnimatorPlaybackSpeed>(ns, "GetAnimatorPlaybackSpeed").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("playbackSpeed", &GetAnimatorPlaybackSpeed::playbackSpeed, required, store)
       .field("everyFrame", &GetAnimatorPlaybackSpeed::everyFrame);
-  reg.type<SetAnimatorPlayBackSpeed>(ns, "SetAnimatorPlayBackSpeed")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  targetField(reg.type<SetAnimatorPlayBackSpeed>(ns, "SetAnimatorPlayBackSpeed").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("playbackSpeed", &SetAnimatorPlayBackSpeed::playbackSpeed)
       .field("everyFrame", &SetAnimatorPlayBackSpeed::everyFrame);
-  reg.type<GetAnimatorPlaybackTime>(ns, "GetAnimatorPlaybackTime")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  targetField(reg.type<GetAnimatorPlaybackTime>(ns, "GetAnimatorPlaybackTime").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("playbackTime", &GetAnimatorPlaybackTime::playbackTime, required, store)
       .field("everyFrame", &GetAnimatorPlaybackTime::everyFrame);
-  reg.type<SetAnimatorPlayBackTime>(ns, "SetAnimatorPlayBackTime")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  targetField(reg.type<SetAnimatorPlayBackTime>(ns, "SetAnimatorPlayBackTime").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("playbackTime", &SetAnimatorPlayBackTime::playbackTime)
       .field("everyFrame", &SetAnimatorPlayBackTime::everyFrame);
   reg.type<GetAnimatorLayerCount>(ns, "GetAnimatorLayerCount")
@@ -487,15 +460,11 @@ void RegisterAnimatorActions(engine::rt::TypeRegistry& reg) {
       .field("gameObject", &GetAnimatorLayerName::gameObject, required)
       .field("layerIndex", &GetAnimatorLayerName::layerIndex, required)
       .field("layerName", &GetAnimatorLayerName::layerName, required, store);
-  reg.type<GetAnimatorLayerWeight>(ns, "GetAnimatorLayerWeight")
-      .base<FsmStateActionAnimatorBase>()
-      .attributes(animator)
+  AnimatorBaseFields(reg.type<GetAnimatorLayerWeight>(ns, "GetAnimatorLayerWeight").base<FsmStateActionAnimatorBase>().attributes(animator))
       .field("gameObject", &GetAnimatorLayerWeight::gameObject, required)
       .field("layerIndex", &GetAnimatorLayerWeight::layerIndex, required)
       .field("layerWeight", &GetAnimatorLayerWeight::layerWeight, required, store);
-  reg.type<SetAnimatorLayerWeight>(ns, "SetAnimatorLayerWeight")
-      .base<AnimatorEveryFrameAction>()
-      .attributes(animator)
+  targetField(reg.type<SetAnimatorLayerWeight>(ns, "SetAnimatorLayerWeight").base<AnimatorEveryFrameAction>().attributes(animator))
       .field("layerIndex", &SetAnimatorLayerWeight::layerIndex, required)
       .field("layerWeight", &SetAnimatorLayerWeight::layerWeight, required)
       .field("everyFrame", &SetAnimatorLayerWeight::everyFrame);

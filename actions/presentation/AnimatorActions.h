@@ -59,6 +59,16 @@ class FsmStateActionAnimatorBase : public FsmStateAction {
   engine::Ref<engine::Animator> animator_;
 };
 
+// Registration of a base-derived action: the base's fields, which come before every field
+// of the derived action in stored data. The helper bases below register no fields of their
+// own: each action lists its fields, theirs included, in its stored order.
+template <class Builder>
+Builder& AnimatorBaseFields(Builder& builder) {
+  return builder.field("everyFrame", &FsmStateActionAnimatorBase::everyFrame)
+      .field("everyFrameOption", &FsmStateActionAnimatorBase::everyFrameOption)
+      .field("ikLayerIndex", &FsmStateActionAnimatorBase::ikLayerIndex);
+}
+
 // ---- parameters ---------------------------------------------------------------------------
 
 // The parameter setters and getters: the name's hash is taken at entry.

@@ -525,65 +525,48 @@ void RegisterAnimatorIkActions(engine::rt::TypeRegistry& reg) {
   const auto required = ParamRequiredAttribute();
   const auto store = ParamEditorHintAttribute(ParamEditorHint::Variable);
 
-  reg.type<AnimatorReaderAction>(ns, "AnimatorReaderAction")
-      .base<FsmStateActionAnimatorBase>()
-      .abstract()
-      .field("gameObject", &AnimatorReaderAction::gameObject, required);
-  reg.type<GetAnimatorBody>(ns, "GetAnimatorBody")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  reg.type<AnimatorReaderAction>(ns, "AnimatorReaderAction").base<FsmStateActionAnimatorBase>().abstract();
+  // The base's fields and the target lead the readers' fields.
+  const auto readerFields = [&](auto& builder) -> auto& {
+    return AnimatorBaseFields(builder).field("gameObject", &AnimatorReaderAction::gameObject, required);
+  };
+  readerFields(reg.type<GetAnimatorBody>(ns, "GetAnimatorBody").base<AnimatorReaderAction>().attributes(animator))
       .field("bodyPosition", &GetAnimatorBody::bodyPosition, store)
       .field("bodyRotation", &GetAnimatorBody::bodyRotation, store)
       .field("bodyGameObject", &GetAnimatorBody::bodyGameObject);
-  reg.type<GetAnimatorRoot>(ns, "GetAnimatorRoot")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorRoot>(ns, "GetAnimatorRoot").base<AnimatorReaderAction>().attributes(animator))
       .field("rootPosition", &GetAnimatorRoot::rootPosition, store)
       .field("rootRotation", &GetAnimatorRoot::rootRotation, store)
       .field("bodyGameObject", &GetAnimatorRoot::bodyGameObject);
-  reg.type<GetAnimatorTarget>(ns, "GetAnimatorTarget")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorTarget>(ns, "GetAnimatorTarget").base<AnimatorReaderAction>().attributes(animator))
       .field("targetPosition", &GetAnimatorTarget::targetPosition, store)
       .field("targetRotation", &GetAnimatorTarget::targetRotation, store)
       .field("targetGameObject", &GetAnimatorTarget::targetGameObject);
-  reg.type<GetAnimatorDelta>(ns, "GetAnimatorDelta")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorDelta>(ns, "GetAnimatorDelta").base<AnimatorReaderAction>().attributes(animator))
       .field("deltaPosition", &GetAnimatorDelta::deltaPosition, store)
       .field("deltaRotation", &GetAnimatorDelta::deltaRotation, store);
-  reg.type<GetAnimatorIKGoal>(ns, "GetAnimatorIKGoal")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorIKGoal>(ns, "GetAnimatorIKGoal").base<AnimatorReaderAction>().attributes(animator))
       .field("ikGoal", &GetAnimatorIKGoal::ikGoal)
       .field("goalGameObject", &GetAnimatorIKGoal::goalGameObject)
       .field("position", &GetAnimatorIKGoal::position, store)
       .field("rotation", &GetAnimatorIKGoal::rotation, store)
       .field("positionWeight", &GetAnimatorIKGoal::positionWeight, store)
       .field("rotationWeight", &GetAnimatorIKGoal::rotationWeight, store);
-  reg.type<GetAnimatorPivot>(ns, "GetAnimatorPivot")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorPivot>(ns, "GetAnimatorPivot").base<AnimatorReaderAction>().attributes(animator))
       .field("pivotWeight", &GetAnimatorPivot::pivotWeight, store)
       .field("pivotPosition", &GetAnimatorPivot::pivotPosition, store);
-  reg.type<GetAnimatorGravityWeight>(ns, "GetAnimatorGravityWeight")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorGravityWeight>(ns, "GetAnimatorGravityWeight").base<AnimatorReaderAction>().attributes(animator))
       .field("gravityWeight", &GetAnimatorGravityWeight::gravityWeight, store);
-  reg.type<GetAnimatorIsMatchingTarget>(ns, "GetAnimatorIsMatchingTarget")
-      .base<AnimatorReaderAction>()
-      .attributes(animator)
+  readerFields(reg.type<GetAnimatorIsMatchingTarget>(ns, "GetAnimatorIsMatchingTarget").base<AnimatorReaderAction>().attributes(animator))
       .field("isMatching", &GetAnimatorIsMatchingTarget::isMatching, store)
       .field("matchingEvent", &GetAnimatorIsMatchingTarget::matchingEvent)
       .field("notMatchingEvent", &GetAnimatorIsMatchingTarget::notMatchingEvent);
 
-  reg.type<AnimatorIkPassAction>(ns, "AnimatorIkPassAction")
-      .base<FsmStateAction>()
-      .abstract()
-      .field("gameObject", &AnimatorIkPassAction::gameObject, required);
-  reg.type<SetAnimatorIKGoal>(ns, "SetAnimatorIKGoal")
-      .base<AnimatorIkPassAction>()
-      .attributes(animator)
+  reg.type<AnimatorIkPassAction>(ns, "AnimatorIkPassAction").base<FsmStateAction>().abstract();
+  const auto ikTargetField = [&](auto& builder) -> auto& {
+    return builder.field("gameObject", &AnimatorIkPassAction::gameObject, required);
+  };
+  ikTargetField(reg.type<SetAnimatorIKGoal>(ns, "SetAnimatorIKGoal").base<AnimatorIkPassAction>().attributes(animator))
       .field("ikGoal", &SetAnimatorIKGoal::ikGoal)
       .field("goal", &SetAnimatorIKGoal::goal)
       .field("position", &SetAnimatorIKGoal::position)
@@ -591,9 +574,7 @@ void RegisterAnimatorIkActions(engine::rt::TypeRegistry& reg) {
       .field("positionWeight", &SetAnimatorIKGoal::positionWeight)
       .field("rotationWeight", &SetAnimatorIKGoal::rotationWeight)
       .field("everyFrame", &SetAnimatorIKGoal::everyFrame);
-  reg.type<SetAnimatorLookAt>(ns, "SetAnimatorLookAt")
-      .base<AnimatorIkPassAction>()
-      .attributes(animator)
+  ikTargetField(reg.type<SetAnimatorLookAt>(ns, "SetAnimatorLookAt").base<AnimatorIkPassAction>().attributes(animator))
       .field("target", &SetAnimatorLookAt::target)
       .field("targetPosition", &SetAnimatorLookAt::targetPosition)
       .field("weight", &SetAnimatorLookAt::weight)
@@ -602,9 +583,7 @@ void RegisterAnimatorIkActions(engine::rt::TypeRegistry& reg) {
       .field("eyesWeight", &SetAnimatorLookAt::eyesWeight)
       .field("clampWeight", &SetAnimatorLookAt::clampWeight)
       .field("everyFrame", &SetAnimatorLookAt::everyFrame);
-  reg.type<SetAnimatorBody>(ns, "SetAnimatorBody")
-      .base<AnimatorIkPassAction>()
-      .attributes(animator)
+  ikTargetField(reg.type<SetAnimatorBody>(ns, "SetAnimatorBody").base<AnimatorIkPassAction>().attributes(animator))
       .field("target", &SetAnimatorBody::target)
       .field("position", &SetAnimatorBody::position)
       .field("rotation", &SetAnimatorBody::rotation)
@@ -639,65 +618,41 @@ void RegisterAnimatorIkActions(engine::rt::TypeRegistry& reg) {
       .attributes(animator)
       .field("gameObject", &AnimatorInterruptMatchTarget::gameObject, required)
       .field("completeMatch", &AnimatorInterruptMatchTarget::completeMatch);
-  reg.type<AnimatorPropertyAction>(ns, "AnimatorPropertyAction")
-      .base<FsmStateAction>()
-      .abstract()
-      .field("gameObject", &AnimatorPropertyAction::gameObject, required);
-  reg.type<GetAnimatorApplyRootMotion>(ns, "GetAnimatorApplyRootMotion")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  reg.type<AnimatorPropertyAction>(ns, "AnimatorPropertyAction").base<FsmStateAction>().abstract();
+  const auto propertyTargetField = [&](auto& builder) -> auto& {
+    return builder.field("gameObject", &AnimatorPropertyAction::gameObject, required);
+  };
+  propertyTargetField(reg.type<GetAnimatorApplyRootMotion>(ns, "GetAnimatorApplyRootMotion").base<AnimatorPropertyAction>().attributes(animator))
       .field("applied", &GetAnimatorApplyRootMotion::applied, store)
       .field("appliedEvent", &GetAnimatorApplyRootMotion::appliedEvent)
       .field("notAppliedEvent", &GetAnimatorApplyRootMotion::notAppliedEvent);
-  reg.type<SetAnimatorApplyRootMotion>(ns, "SetAnimatorApplyRootMotion")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<SetAnimatorApplyRootMotion>(ns, "SetAnimatorApplyRootMotion").base<AnimatorPropertyAction>().attributes(animator))
       .field("applyRootMotion", &SetAnimatorApplyRootMotion::applyRootMotion);
-  reg.type<GetAnimatorCullingMode>(ns, "GetAnimatorCullingMode")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorCullingMode>(ns, "GetAnimatorCullingMode").base<AnimatorPropertyAction>().attributes(animator))
       .field("alwaysAnimate", &GetAnimatorCullingMode::alwaysAnimate, store)
       .field("alwaysAnimateEvent", &GetAnimatorCullingMode::alwaysAnimateEvent)
       .field("basedOnRenderersEvent", &GetAnimatorCullingMode::basedOnRenderersEvent);
-  reg.type<SetAnimatorCullingMode>(ns, "SetAnimatorCullingMode")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<SetAnimatorCullingMode>(ns, "SetAnimatorCullingMode").base<AnimatorPropertyAction>().attributes(animator))
       .field("alwaysAnimate", &SetAnimatorCullingMode::alwaysAnimate);
-  reg.type<GetAnimatorIsHuman>(ns, "GetAnimatorIsHuman")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorIsHuman>(ns, "GetAnimatorIsHuman").base<AnimatorPropertyAction>().attributes(animator))
       .field("isHuman", &GetAnimatorIsHuman::isHuman, store)
       .field("humanEvent", &GetAnimatorIsHuman::humanEvent)
       .field("genericEvent", &GetAnimatorIsHuman::genericEvent);
-  reg.type<GetAnimatorHumanScale>(ns, "GetAnimatorHumanScale")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorHumanScale>(ns, "GetAnimatorHumanScale").base<AnimatorPropertyAction>().attributes(animator))
       .field("humanScale", &GetAnimatorHumanScale::humanScale, store);
-  reg.type<GetAnimatorFeetPivotActive>(ns, "GetAnimatorFeetPivotActive")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorFeetPivotActive>(ns, "GetAnimatorFeetPivotActive").base<AnimatorPropertyAction>().attributes(animator))
       .field("feetPivotActive", &GetAnimatorFeetPivotActive::feetPivotActive, store);
-  reg.type<SetAnimatorFeetPivotActive>(ns, "SetAnimatorFeetPivotActive")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<SetAnimatorFeetPivotActive>(ns, "SetAnimatorFeetPivotActive").base<AnimatorPropertyAction>().attributes(animator))
       .field("feetPivotActive", &SetAnimatorFeetPivotActive::feetPivotActive);
-  reg.type<GetAnimatorLayersAffectMassCenter>(ns, "GetAnimatorLayersAffectMassCenter")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorLayersAffectMassCenter>(ns, "GetAnimatorLayersAffectMassCenter").base<AnimatorPropertyAction>().attributes(animator))
       .field("affectMassCenter", &GetAnimatorLayersAffectMassCenter::affectMassCenter, store)
       .field("affectsEvent", &GetAnimatorLayersAffectMassCenter::affectsEvent)
       .field("doesNotAffectEvent", &GetAnimatorLayersAffectMassCenter::doesNotAffectEvent);
-  reg.type<SetAnimatorLayersAffectMassCenter>(ns, "SetAnimatorLayersAffectMassCenter")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<SetAnimatorLayersAffectMassCenter>(ns, "SetAnimatorLayersAffectMassCenter").base<AnimatorPropertyAction>().attributes(animator))
       .field("affectMassCenter", &SetAnimatorLayersAffectMassCenter::affectMassCenter);
-  reg.type<SetAnimatorStabilizeFeet>(ns, "SetAnimatorStabilizeFeet")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<SetAnimatorStabilizeFeet>(ns, "SetAnimatorStabilizeFeet").base<AnimatorPropertyAction>().attributes(animator))
       .field("stabilizeFeet", &SetAnimatorStabilizeFeet::stabilizeFeet);
-  reg.type<GetAnimatorBoneGameObject>(ns, "GetAnimatorBoneGameObject")
-      .base<AnimatorPropertyAction>()
-      .attributes(animator)
+  propertyTargetField(reg.type<GetAnimatorBoneGameObject>(ns, "GetAnimatorBoneGameObject").base<AnimatorPropertyAction>().attributes(animator))
       .field("bone", &GetAnimatorBoneGameObject::bone)
       .field("boneGameObject", &GetAnimatorBoneGameObject::boneGameObject, store);
   reg.type<GetAnimatorLeftFootBottomHeight>(ns, "GetAnimatorLeftFootBottomHeight")

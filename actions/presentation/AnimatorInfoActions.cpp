@@ -8,26 +8,12 @@
 #include "actions/foundation/CompareHelpers.h"
 #include "actions/world/WorldActionHelpers.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorTexts.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/DesignerAttributes.h"
 #include "hosting/HostingTexts.h"
 
 namespace ludomat::actions {
-
-namespace {
-
-// The name of the layer's state with that short name hash; empty when none.
-std::string StateName(const engine::Animator& animator, int layer, std::int32_t shortNameHash) {
-  const auto controller = animator.runtimeAnimatorController();
-  if (!controller.exists() || layer < 0 || layer >= static_cast<int>(controller->layers.size())) return {};
-  for (const auto& state : controller->layers[static_cast<std::size_t>(layer)].states)
-    if (state.shortNameHash == shortNameHash) return state.name;
-  return {};
-}
-
-}  // namespace
 
 void AnimatorLayerAction::ResetLayer() {
   FsmStateActionAnimatorBase::Reset();
@@ -63,7 +49,8 @@ void AnimatorStateInfoAction::OnActionUpdate() {
   SetResult(fullPathHash, info.fullPathHash);
   SetResult(shortPathHash, info.shortNameHash);
   SetResult(nameHash, info.shortNameHash);
-  if (Given(name)) name->Value = StateName(*a, layer, info.shortNameHash);
+  // The layer's name, not the state's (the hashes name the state).
+  if (Given(name)) name->Value = a->GetLayerName(layer);
   SetResult(tagHash, info.tagHash);
   SetResult(length, info.length);
   SetResult(isStateLooping, info.loop);
@@ -127,17 +114,8 @@ void GetAnimatorCurrentTransitionInfo::OnActionUpdate() {
   if (a == nullptr) return;
   const int layer = ValueOf(layerIndex);
   const engine::AnimatorTransitionInfo info = a->GetAnimatorTransitionInfo(layer);
-  if (Given(name)) {
-    // "From -> To", the text whose hash is the name hash; empty outside a transition.
-    std::string text;
-    if (a->IsInTransition(layer)) {
-      const std::string to = StateName(*a, layer, a->GetNextAnimatorStateInfo(layer).shortNameHash);
-      const std::string from = info.anyState ? std::string(engine::texts::kAnimatorAnyState)
-                                             : StateName(*a, layer, a->GetCurrentAnimatorStateInfo(layer).shortNameHash);
-      text = from + std::string(engine::texts::kAnimatorTransitionArrow) + to;
-    }
-    name->Value = std::move(text);
-  }
+  // The layer's name, as for the state records.
+  if (Given(name)) name->Value = a->GetLayerName(layer);
   SetResult(nameHash, info.nameHash);
   SetResult(userNameHash, info.userNameHash);
   SetResult(normalizedTime, info.normalizedTime);
@@ -195,66 +173,58 @@ void RegisterAnimatorInfoActions(engine::rt::TypeRegistry& reg) {
   const auto required = ParamRequiredAttribute();
   const auto store = ParamEditorHintAttribute(ParamEditorHint::Variable);
 
-  reg.type<AnimatorLayerAction>(ns, "AnimatorLayerAction")
-      .base<FsmStateActionAnimatorBase>()
-      .abstract()
-      .field("gameObject", &AnimatorLayerAction::gameObject, required)
-      .field("layerIndex", &AnimatorLayerAction::layerIndex, required);
-  reg.type<AnimatorStateInfoAction>(ns, "AnimatorStateInfoAction")
-      .base<AnimatorLayerAction>()
-      .abstract()
-      .field("name", &AnimatorStateInfoAction::name, store)
-      .field("nameHash", &AnimatorStateInfoAction::nameHash, store)
-      .field("fullPathHash", &AnimatorStateInfoAction::fullPathHash, store)
-      .field("shortPathHash", &AnimatorStateInfoAction::shortPathHash, store)
-      .field("tagHash", &AnimatorStateInfoAction::tagHash, store)
-      .field("isStateLooping", &AnimatorStateInfoAction::isStateLooping, store)
-      .field("length", &AnimatorStateInfoAction::length, store)
-      .field("normalizedTime", &AnimatorStateInfoAction::normalizedTime, store)
-      .field("loopCount", &AnimatorStateInfoAction::loopCount, store)
-      .field("currentLoopProgress", &AnimatorStateInfoAction::currentLoopProgress, store);
-  reg.type<GetAnimatorCurrentStateInfo>(ns, "GetAnimatorCurrentStateInfo")
-      .base<AnimatorStateInfoAction>()
-      .attributes(animator);
-  reg.type<GetAnimatorNextStateInfo>(ns, "GetAnimatorNextStateInfo").base<AnimatorStateInfoAction>().attributes(animator);
-  reg.type<GetAnimatorCurrentStateInfoIsName>(ns, "GetAnimatorCurrentStateInfoIsName")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  reg.type<AnimatorLayerAction>(ns, "AnimatorLayerAction").base<FsmStateActionAnimatorBase>().abstract();
+  reg.type<AnimatorStateInfoAction>(ns, "AnimatorStateInfoAction").base<AnimatorLayerAction>().abstract();
+  // The base's fields, the target and the layer lead every action's fields here.
+  const auto layerFields = [&](auto& builder) -> auto& {
+    return AnimatorBaseFields(builder)
+        .field("gameObject", &AnimatorLayerAction::gameObject, required)
+        .field("layerIndex", &AnimatorLayerAction::layerIndex, required);
+  };
+  const auto stateInfoFields = [&](auto& builder) -> auto& {
+    return layerFields(builder)
+        .field("name", &AnimatorStateInfoAction::name, store)
+        .field("nameHash", &AnimatorStateInfoAction::nameHash, store)
+        .field("fullPathHash", &AnimatorStateInfoAction::fullPathHash, store)
+        .field("shortPathHash", &AnimatorStateInfoAction::shortPathHash, store)
+        .field("tagHash", &AnimatorStateInfoAction::tagHash, store)
+        .field("isStateLooping", &AnimatorStateInfoAction::isStateLooping, store)
+        .field("length", &AnimatorStateInfoAction::length, store)
+        .field("normalizedTime", &AnimatorStateInfoAction::normalizedTime, store)
+        .field("loopCount", &AnimatorStateInfoAction::loopCount, store)
+        .field("currentLoopProgress", &AnimatorStateInfoAction::currentLoopProgress, store);
+  };
+  stateInfoFields(reg.type<GetAnimatorCurrentStateInfo>(ns, "GetAnimatorCurrentStateInfo")
+                      .base<AnimatorStateInfoAction>()
+                      .attributes(animator));
+  stateInfoFields(
+      reg.type<GetAnimatorNextStateInfo>(ns, "GetAnimatorNextStateInfo").base<AnimatorStateInfoAction>().attributes(animator));
+  layerFields(reg.type<GetAnimatorCurrentStateInfoIsName>(ns, "GetAnimatorCurrentStateInfoIsName").base<AnimatorLayerAction>().attributes(animator))
       .field("name", &GetAnimatorCurrentStateInfoIsName::name)
       .field("isMatch", &GetAnimatorCurrentStateInfoIsName::isMatch, store)
       .field("matchEvent", &GetAnimatorCurrentStateInfoIsName::matchEvent)
       .field("noMatchEvent", &GetAnimatorCurrentStateInfoIsName::noMatchEvent);
-  reg.type<GetAnimatorCurrentStateInfoIsTag>(ns, "GetAnimatorCurrentStateInfoIsTag")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  layerFields(reg.type<GetAnimatorCurrentStateInfoIsTag>(ns, "GetAnimatorCurrentStateInfoIsTag").base<AnimatorLayerAction>().attributes(animator))
       .field("tag", &GetAnimatorCurrentStateInfoIsTag::tag)
       .field("tagMatch", &GetAnimatorCurrentStateInfoIsTag::tagMatch, store)
       .field("matchEvent", &GetAnimatorCurrentStateInfoIsTag::matchEvent)
       .field("noMatchEvent", &GetAnimatorCurrentStateInfoIsTag::noMatchEvent);
-  reg.type<GetAnimatorCurrentTransitionInfo>(ns, "GetAnimatorCurrentTransitionInfo")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  layerFields(reg.type<GetAnimatorCurrentTransitionInfo>(ns, "GetAnimatorCurrentTransitionInfo").base<AnimatorLayerAction>().attributes(animator))
       .field("name", &GetAnimatorCurrentTransitionInfo::name, store)
       .field("nameHash", &GetAnimatorCurrentTransitionInfo::nameHash, store)
       .field("userNameHash", &GetAnimatorCurrentTransitionInfo::userNameHash, store)
       .field("normalizedTime", &GetAnimatorCurrentTransitionInfo::normalizedTime, store);
-  reg.type<GetAnimatorCurrentTransitionInfoIsName>(ns, "GetAnimatorCurrentTransitionInfoIsName")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  layerFields(reg.type<GetAnimatorCurrentTransitionInfoIsName>(ns, "GetAnimatorCurrentTransitionInfoIsName").base<AnimatorLayerAction>().attributes(animator))
       .field("name", &GetAnimatorCurrentTransitionInfoIsName::name)
       .field("nameMatch", &GetAnimatorCurrentTransitionInfoIsName::nameMatch, store)
       .field("matchEvent", &GetAnimatorCurrentTransitionInfoIsName::matchEvent)
       .field("noMatchEvent", &GetAnimatorCurrentTransitionInfoIsName::noMatchEvent);
-  reg.type<GetAnimatorCurrentTransitionInfoIsUserName>(ns, "GetAnimatorCurrentTransitionInfoIsUserName")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  layerFields(reg.type<GetAnimatorCurrentTransitionInfoIsUserName>(ns, "GetAnimatorCurrentTransitionInfoIsUserName").base<AnimatorLayerAction>().attributes(animator))
       .field("userName", &GetAnimatorCurrentTransitionInfoIsUserName::userName)
       .field("nameMatch", &GetAnimatorCurrentTransitionInfoIsUserName::nameMatch, store)
       .field("matchEvent", &GetAnimatorCurrentTransitionInfoIsUserName::matchEvent)
       .field("noMatchEvent", &GetAnimatorCurrentTransitionInfoIsUserName::noMatchEvent);
-  reg.type<GetAnimatorIsLayerInTransition>(ns, "GetAnimatorIsLayerInTransition")
-      .base<AnimatorLayerAction>()
-      .attributes(animator)
+  layerFields(reg.type<GetAnimatorIsLayerInTransition>(ns, "GetAnimatorIsLayerInTransition").base<AnimatorLayerAction>().attributes(animator))
       .field("isInTransition", &GetAnimatorIsLayerInTransition::isInTransition, store)
       .field("inTransitionEvent", &GetAnimatorIsLayerInTransition::inTransitionEvent)
       .field("notInTransitionEvent", &GetAnimatorIsLayerInTransition::notInTransitionEvent);

@@ -133,8 +133,10 @@ void AnimatorFollow::OnUpdate() {
   if (!relay_.exists()) OnAnimatorMove();
 }
 
+// Moves by the root motion whether or not there is a target (within reach the speed
+// parameter winds down, and the character still moves by what the Animator plays).
 void AnimatorFollow::OnAnimatorMove() {
-  if (!animator_.exists() || !target || !target->Value.exists()) return;
+  if (!animator_.exists()) return;
   if (controller_.exists()) controller_->Move(animator_->deltaPosition());
   if (character_.exists()) character_->transformPtr()->setRotation(animator_->rootRotation());
 }

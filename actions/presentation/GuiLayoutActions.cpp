@@ -337,10 +337,18 @@ void GUILayoutPasswordField::Reset() {
   mask = std::string(texts::kPasswordMask);
 }
 
+namespace {
+// The default mask is one ASCII character.
+static_assert(texts::kPasswordMask.size() == 1 && static_cast<unsigned char>(texts::kPasswordMask[0]) < 0x80);
+constexpr char32_t kDefaultMaskChar = static_cast<unsigned char>(texts::kPasswordMask[0]);
+}  // namespace
+
 void GUILayoutPasswordField::OnGUI() {
   WithChangedProtocol(*this, changedEvent, [this] {
     const std::u32string maskChars = engine::text::DecodeUtf8(TextRef(mask));
-    const char32_t maskChar = maskChars.empty() ? U'\0' : maskChars.front();
+    // No mask character would show the password in clear text: an empty mask (or one
+    // starting with NUL) hides it with the default mask.
+    const char32_t maskChar = maskChars.empty() || maskChars.front() == U'\0' ? kDefaultMaskChar : maskChars.front();
     WriteText(text, GUILayout::PasswordField(TextRef(text), maskChar, NamedStyle(style), LayoutOptions()));
   });
 }
@@ -449,7 +457,7 @@ void GUILayoutToolbar::Reset() {
   everyFrame = false;
 }
 
-std::string GUILayoutToolbar::ErrorCheck() const {
+std::string GUILayoutToolbar::ErrorCheck() {
   std::string error;
   const auto count = static_cast<std::size_t>(std::max(0, ValueOf(numberOfButtons)));
   if (!images.empty() && images.size() != count) error += texts::kToolbarImagesCount;

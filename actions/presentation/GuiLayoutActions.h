@@ -380,7 +380,7 @@ class GUILayoutToolbar final : public GUILayoutAction {
   void OnEnter() override;
   void OnGUI() override;
   // The configuration check: empty when the arrays agree with the number of buttons.
-  std::string ErrorCheck() const;
+  std::string ErrorCheck() override;
 
  private:
   void BuildContents();

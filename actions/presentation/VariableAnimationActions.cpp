@@ -424,7 +424,7 @@ void EaseValueAction<V>::OnEnter() {
 template <class V>
 void EaseValueAction<V>::OnUpdate() {
   EaseFsmAction::OnUpdate();
-  if (Given(Variable()) && running) WriteChannels(Variable(), easedValues.data());
+  if (Given(Variable()) && Easing()) WriteChannels(Variable(), easedValues.data());
   if (finishNext_) {
     FinishEase();
     return;

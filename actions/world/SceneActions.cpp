@@ -566,9 +566,10 @@ void AllowSceneActivation::DoWork() {
 namespace {
 
 // The six-way reference of the unloads: the scene, a build index or a name to unload by.
-// False for a missing game object (its error logged) or an unknown option.
+// Nothing for an unknown option; MissingObject for a missing game object (its error
+// logged), where the action does nothing further.
 struct UnloadTarget {
-  enum class By { Scene, BuildIndex, Name, Nothing } by = By::Nothing;
+  enum class By { Scene, BuildIndex, Name, Nothing, MissingObject } by = By::Nothing;
   Scene scene;
   int buildIndex = -1;
   std::string name;
@@ -585,7 +586,7 @@ UnloadTarget ResolveSixWay(Fsm* fsm, int option, const Var<FsmString>& name, con
     case 3: t.by = UnloadTarget::By::Name; t.name = TextOf(name); break;
     case 4: t.by = UnloadTarget::By::Scene; t.scene = SceneManager::GetSceneByPath(TextOf(path)); break;
     case 5:
-      if (SceneOfTarget(fsm, gameObject, t.scene)) t.by = UnloadTarget::By::Scene;
+      t.by = SceneOfTarget(fsm, gameObject, t.scene) ? UnloadTarget::By::Scene : UnloadTarget::By::MissingObject;
       break;
     default: break;
   }
@@ -615,6 +616,7 @@ void UnloadScene::OnEnter() {
     case UnloadTarget::By::BuildIndex: ok = SceneManager::UnloadScene(t.buildIndex); break;
     case UnloadTarget::By::Name: ok = SceneManager::UnloadScene(std::string_view(t.name)); break;
     case UnloadTarget::By::Nothing: break;
+    case UnloadTarget::By::MissingObject: return;
   }
   SendOutcome(*this, ok, unloadedEvent, failureEvent, unloaded);
   Finish();
@@ -643,7 +645,8 @@ void UnloadSceneAsynch::OnEnter() {
     case UnloadTarget::By::Scene: operation_ = SceneManager::UnloadSceneAsync(t.scene); break;
     case UnloadTarget::By::BuildIndex: operation_ = SceneManager::UnloadSceneAsync(t.buildIndex); break;
     case UnloadTarget::By::Name: operation_ = SceneManager::UnloadSceneAsync(std::string_view(t.name)); break;
-    case UnloadTarget::By::Nothing: break;
+    case UnloadTarget::By::Nothing:
+    case UnloadTarget::By::MissingObject: break;
   }
   if (operation_ && Given(operationPriority)) operation_->setPriority(ValueOf(operationPriority));
 }
@@ -707,7 +710,9 @@ void MoveGameObjectToScene::Reset() {
 }
 
 void MoveGameObjectToScene::OnEnter() {
-  if (!FindScene() || !found_) {
+  // A missing scene object (its error logged) ends the work of this call; no finish.
+  if (!FindScene()) return;
+  if (!found_) {
     Finish();
     return;
   }

@@ -739,7 +739,7 @@ void MoveObject::OnUpdate() {
     return;
   }
   Transform& t = *go_->transformPtr();
-  t.setPosition({easedValues[0], easedValues[1], easedValues[2]});
+  if (Easing()) t.setPosition({easedValues[0], easedValues[1], easedValues[2]});
   if (endReached) {
     // Reversed, the path runs from the destination back to the start: it ends there.
     t.setPosition(Reversed() ? fromValue_ : toValue_);

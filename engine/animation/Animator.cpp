@@ -109,13 +109,7 @@ void Animator::Restart() {
   parameters_.clear();
   layers_.clear();
   if (c == nullptr) return;
-  for (const auto& p : c->parameters) {
-    Parameter v;
-    v.f = p.defaultFloat;
-    v.i = p.defaultInt;
-    v.b = p.defaultBool;
-    parameters_.push_back(v);
-  }
+  for (std::size_t i = 0; i < c->parameters.size(); ++i) parameters_.push_back(ParameterValue(static_cast<int>(i)));
   for (const auto& layer : c->layers) {
     LayerRun run;
     run.weight = layer.defaultWeight;
@@ -164,7 +158,7 @@ Ref<Transform> Animator::GetBoneTransform(HumanBodyBones bone) {
 int Animator::ParameterIndex(std::int32_t id, AnimatorControllerParameterType kind, bool warn) const {
   const auto* c = Controller();
   const int index = c != nullptr ? c->FindParameter(id) : -1;
-  if (index < 0 || static_cast<std::size_t>(index) >= parameters_.size()) {
+  if (index < 0) {
     if (warn) Warn(texts::kAnimatorNoParameter, std::to_string(id), *this);
     return -1;
   }
@@ -178,39 +172,51 @@ int Animator::ParameterIndex(std::int32_t id, AnimatorControllerParameterType ki
   return index;
 }
 
+// Before the first evaluation (and the first set) the run values are not made yet: the
+// controller's defaults stand for them.
+Animator::Parameter Animator::ParameterValue(int index) const {
+  if (static_cast<std::size_t>(index) < parameters_.size()) return parameters_[static_cast<std::size_t>(index)];
+  const auto& p = Controller()->parameters[static_cast<std::size_t>(index)];
+  Parameter v;
+  v.f = p.defaultFloat;
+  v.i = p.defaultInt;
+  v.b = p.defaultBool;
+  return v;
+}
+
 float Animator::GetFloat(std::int32_t id) const {
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Float, true);
-  return i < 0 ? 0.0f : parameters_[static_cast<std::size_t>(i)].f;
+  return i < 0 ? 0.0f : ParameterValue(i).f;
 }
 void Animator::SetFloat(std::int32_t id, float value) {
   if (layers_.empty()) Restart();
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Float, true);
-  if (i >= 0) parameters_[static_cast<std::size_t>(i)].f = value;
+  if (i >= 0 && static_cast<std::size_t>(i) < parameters_.size()) parameters_[static_cast<std::size_t>(i)].f = value;
 }
 void Animator::SetFloat(std::int32_t id, float value, float dampTime, float deltaTime) {
   if (layers_.empty()) Restart();
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Float, true);
-  if (i < 0) return;
+  if (i < 0 || static_cast<std::size_t>(i) >= parameters_.size()) return;
   Parameter& p = parameters_[static_cast<std::size_t>(i)];
   p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, Mathf::Infinity, deltaTime);
 }
 bool Animator::GetBool(std::int32_t id) const {
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Bool, true);
-  return i >= 0 && parameters_[static_cast<std::size_t>(i)].b;
+  return i >= 0 && ParameterValue(i).b;
 }
 void Animator::SetBool(std::int32_t id, bool value) {
   if (layers_.empty()) Restart();
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Bool, true);
-  if (i >= 0) parameters_[static_cast<std::size_t>(i)].b = value;
+  if (i >= 0 && static_cast<std::size_t>(i) < parameters_.size()) parameters_[static_cast<std::size_t>(i)].b = value;
 }
 int Animator::GetInteger(std::int32_t id) const {
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Int, true);
-  return i < 0 ? 0 : parameters_[static_cast<std::size_t>(i)].i;
+  return i < 0 ? 0 : ParameterValue(i).i;
 }
 void Animator::SetInteger(std::int32_t id, int value) {
   if (layers_.empty()) Restart();
   const int i = ParameterIndex(id, AnimatorControllerParameterType::Int, true);
-  if (i >= 0) parameters_[static_cast<std::size_t>(i)].i = value;
+  if (i >= 0 && static_cast<std::size_t>(i) < parameters_.size()) parameters_[static_cast<std::size_t>(i)].i = value;
 }
 void Animator::SetTrigger(std::int32_t id) { SetBool(id, true); }
 void Animator::ResetTrigger(std::int32_t id) { SetBool(id, false); }
@@ -690,13 +696,23 @@ void Animator::Evaluate(float deltaTime) {
   time_ += dt;
   for (int l = 0; l < static_cast<int>(layers_.size()); ++l) EvaluateLayer(l, dt);
   RootMotion(dt);
-  const Ref<Transform> tr = transform();
-  if (applyRootMotion_) {
+  // A behaviour of the object that handles the animator-move message moves the character
+  // itself; only when none does, root motion is applied here (after the messages, which
+  // read the same root values either way).
+  bool handled = false;
+  const bool outer = MonoBehaviour::animatorMoveUnhandled();
+  ObjectMessages::SendToEnabled(*gameObject(), [&handled](MonoBehaviour& b) {
+    MonoBehaviour::animatorMoveUnhandled() = false;
+    b.OnAnimatorMove();
+    if (!MonoBehaviour::animatorMoveUnhandled()) handled = true;
+  });
+  MonoBehaviour::animatorMoveUnhandled() = outer;
+  if (!isActiveAndEnabled()) return;
+  if (applyRootMotion_ && !handled) {
+    const Ref<Transform> tr = transform();
     tr->setPosition(rootPosition_);
     tr->setRotation(rootRotation_);
   }
-  ObjectMessages::SendToEnabled(*gameObject(), [](MonoBehaviour& b) { b.OnAnimatorMove(); });
-  if (!isActiveAndEnabled()) return;
   IkPass();
   Record();
 }

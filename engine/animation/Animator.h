@@ -259,6 +259,9 @@ class Animator : public Behaviour {
 
   const RuntimeAnimatorController* Controller() const noexcept;
   int ParameterIndex(std::int32_t id, AnimatorControllerParameterType kind, bool warn) const;
+  // The run value of the parameter at that index of the controller (its default before the
+  // run values are made).
+  Parameter ParameterValue(int index) const;
   bool LayerOk(int layer) const;
   const AnimatorControllerState* StateOf(int layer, int state) const;
   void Restart();

@@ -1,5 +1,7 @@
 #include "engine/gui/GuiSystem.h"
 
+#include <unordered_map>
+
 #include "engine/gui/GUI.h"
 #include "engine/gui/GUIDrawList.h"
 #include "engine/gui/GUILayout.h"
@@ -24,6 +26,18 @@ std::function<void(const Event&)>& Observer() {
 int& HookId() {
   static int id = 0;
   return id;
+}
+
+// Each behaviour's GUI.depth as its last OnGUI left it, by instance id (0 until then).
+std::unordered_map<int, int>& Depths() {
+  static std::unordered_map<int, int> depths;
+  return depths;
+}
+
+int DepthOf(const MonoBehaviour& b) {
+  const auto& depths = Depths();
+  const auto it = depths.find(b.GetInstanceID());
+  return it == depths.end() ? 0 : it->second;
 }
 
 // The mouse where the previous frame left it, in GUI pixels.
@@ -52,7 +66,10 @@ void Dispatch(Event& e) {
   if (layout) GUILayoutUtility::BeginLayoutEvent();
   else GUILayoutUtility::BeginReplayEvent();
   if (repaint) GUIDrawList::BeginRepaint();
-  Player::DispatchOnGUI();
+  // Layout and repaint visit every behaviour in order (drawing sorts by depth); an input
+  // event reaches the front first (lowest depth), so the control drawn on top uses it.
+  if (layout || repaint) Player::DispatchOnGUI();
+  else Player::DispatchOnGUI(&DepthOf);
   if (layout) {
     GUILayoutUtility::EndLayoutEvent(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   } else {
@@ -76,9 +93,11 @@ void CallBehaviour(MonoBehaviour& b) {
   } catch (const ExitGUIException&) {
     exited = true;
   } catch (...) {
+    Depths()[b.GetInstanceID()] = GUI::depth();
     GUILayoutUtility::EndBehaviour(true);
     throw;  // the player logs it with the behaviour
   }
+  Depths()[b.GetInstanceID()] = GUI::depth();
   GUILayoutUtility::EndBehaviour(exited);
 }
 
@@ -185,6 +204,7 @@ void GuiSystem::Reset() {
   Texture2D::ResetStatics();
   Texture2D::InstallResourceLoader();
   Observer() = nullptr;
+  Depths().clear();
   PreviousMouse() = {0.0f, static_cast<float>(Screen::height())};
   Event::setCurrent(nullptr);
   HookId() = 0;

@@ -2,9 +2,12 @@
 // engine::Joint: the base of the 3D joints. A joint ties the Rigidbody on its object to
 // its connected body (or to its place in the world when none is connected) at `anchor`
 // (in the object's space). A joint whose reaction in a step passes its break force or
-// break torque breaks: the object's behaviours get OnJointBreak with the break force and
-// the joint is destroyed. FixedJoint holds the pose; HingeJoint turns about `axis` with
+// break torque breaks: the object's behaviours get OnJointBreak with the force the joint
+// took in that step (above the break force when the force broke it) and the joint is
+// destroyed. FixedJoint holds the pose; HingeJoint turns about `axis` with
 // an optional motor, limits (degrees) and spring.
+
+#include <memory>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -13,6 +16,7 @@
 #include "engine/scene/Ref.h"
 
 class btTypedConstraint;
+struct btJointFeedback;
 
 namespace engine {
 
@@ -70,6 +74,9 @@ class Joint : public Component {
   const void* builtB_ = nullptr;
   bool dirty_ = true;
   bool broken_ = false;
+  // What the solver applied in the last step, and the force of that step when it broke.
+  std::shared_ptr<btJointFeedback> feedback_;
+  float brokenForce_ = 0.0f;
 };
 
 class FixedJoint : public Joint {

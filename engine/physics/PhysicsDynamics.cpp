@@ -651,6 +651,14 @@ std::shared_ptr<Collision> CollisionFor(const ContactPair& pair, bool sideA, Pha
   return c;
 }
 
+// A collision whose bodies all sleep (the other side may have none): no stay messages
+// until one of them wakes.
+bool Asleep(const ContactPair& pair) {
+  const bool stillA = !pair.bodyA.exists() || pair.bodyA->IsSleeping();
+  const bool stillB = !pair.bodyB.exists() || pair.bodyB->IsSleeping();
+  return stillA && stillB && (pair.bodyA.exists() || pair.bodyB.exists());
+}
+
 void Send(const ContactPair& pair, Phase phase) {
   if (!pair.a.exists() || !pair.b.exists()) return;
   if (pair.trigger) {
@@ -666,6 +674,7 @@ void Send(const ContactPair& pair, Phase phase) {
     return;
   }
   if (!pair.solidResponse) return;
+  if (phase == Phase::Stay && Asleep(pair)) return;
   for (const bool sideA : {true, false}) {
     const std::shared_ptr<Collision> c = CollisionFor(pair, sideA, phase);
     auto message = [&](MonoBehaviour& m) {
@@ -689,7 +698,7 @@ void PhysicsWorld::Impl::DeliverContacts() {
     broken.swap(brokenJoints);
     for (const Ref<Joint>& joint : broken) {
       if (!joint.exists() || joint->owner() == nullptr) continue;
-      const float force = joint->breakForce();
+      const float force = joint->brokenForce_;
       ObjectMessages::SendToAll(*joint->owner(), [&](MonoBehaviour& m) { m.OnJointBreak(force); });
       Object::Destroy(joint);
     }
@@ -735,8 +744,12 @@ void PhysicsWorld::Impl::PrepareJoints(float dt) {
     if (!usable) continue;
     if (joint->constraint_ == nullptr) {
       joint->constraint_ = joint->MakeConstraint(bodyA, bodyB);
-      const float limit = std::min(joint->breakForce_, joint->breakTorque_);
-      joint->constraint_->setBreakingImpulseThreshold(std::isfinite(limit) ? limit * dt : BT_LARGE_FLOAT);
+      // The solver writes the force and torque it applied in each step here; the break is
+      // judged on them after the step. (The solver's own breaking threshold would cap the
+      // impulse at the threshold, so the force that broke a joint would never be known.)
+      if (!joint->feedback_) joint->feedback_ = std::make_shared<btJointFeedback>();
+      joint->constraint_->setJointFeedback(joint->feedback_.get());
+      joint->constraint_->setBreakingImpulseThreshold(BT_LARGE_FLOAT);
       dynamics.addConstraint(joint->constraint_, !joint->enableCollision_);
       joint->builtA_ = bodyA;
       joint->builtB_ = bodyB;
@@ -746,11 +759,16 @@ void PhysicsWorld::Impl::PrepareJoints(float dt) {
   }
 }
 
-// A constraint the solver switched off passed its break threshold.
+// A joint whose force or torque in the step passed its break force or break torque
+// breaks; its object hears the force it took.
 void PhysicsWorld::Impl::CheckJoints() {
   for (Joint* joint : joints) {
-    if (joint->constraint_ == nullptr || joint->broken_ || joint->constraint_->isEnabled()) continue;
+    if (joint->constraint_ == nullptr || joint->broken_ || !joint->feedback_) continue;
+    const float force = joint->feedback_->m_appliedForceBodyA.length();
+    const float torque = joint->feedback_->m_appliedTorqueBodyA.length();
+    if (!(force > joint->breakForce_) && !(torque > joint->breakTorque_)) continue;
     joint->broken_ = true;
+    joint->brokenForce_ = force;
     DropConstraint(*joint);
     brokenJoints.push_back(RefTo(joint));
   }

@@ -90,6 +90,15 @@ void CompactLive() {
 
 }  // namespace
 
+void Player::EndLivePass() {
+  auto& s = S();
+  --s.iterating;
+  if (s.iterating == 0 && s.holes > 0) {
+    CompactLive();
+    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->slot_ = i;
+  }
+}
+
 void Player::Unregister(MonoBehaviour& b) {
   auto& s = S();
   if (b.startQueued_) {
@@ -119,11 +128,7 @@ void Player::DispatchLive(bool startedOnly, F&& message) {
     if (b == nullptr || (startedOnly && !b->started_)) continue;
     Call(b, [&] { message(*b); });
   }
-  --s.iterating;
-  if (s.iterating == 0 && s.holes > 0) {
-    CompactLive();
-    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->slot_ = i;
-  }
+  EndLivePass();
 }
 
 void Player::RunStarts() {
@@ -191,18 +196,38 @@ Player::GuiCallFn& GuiCall() {
 
 void Player::setGuiCall(GuiCallFn call) { GuiCall() = call; }
 
-void Player::DispatchOnGUI() {
-  DispatchLive(true, [](MonoBehaviour& b) {
-    if (GuiCall() != nullptr) {
-      GuiCall()(b);
-      return;
-    }
-    try {
-      b.OnGUI();
-    } catch (const ExitGUIException&) {
-      // GUIUtility.ExitGUI leaves the behaviour's GUI code for this event; not an error.
-    }
-  });
+namespace {
+void CallOnGUI(MonoBehaviour& b) {
+  if (GuiCall() != nullptr) {
+    GuiCall()(b);
+    return;
+  }
+  try {
+    b.OnGUI();
+  } catch (const ExitGUIException&) {
+    // GUIUtility.ExitGUI leaves the behaviour's GUI code for this event; not an error.
+  }
+}
+}  // namespace
+
+void Player::DispatchOnGUI() { DispatchLive(true, [](MonoBehaviour& b) { CallOnGUI(b); }); }
+
+void Player::DispatchOnGUI(GuiOrderFn order) {
+  auto& s = S();
+  ++s.iterating;
+  // Slots stay put while iterating (a behaviour that goes leaves a hole), so the pass
+  // visits them by slot; behaviours enabled during it are not visited.
+  std::vector<std::pair<int, std::size_t>> slots;
+  slots.reserve(s.live.size());
+  for (std::size_t i = 0; i < s.live.size(); ++i)
+    if (s.live[i] != nullptr && s.live[i]->started_) slots.emplace_back(order(*s.live[i]), i);
+  std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, slot] : slots) {
+    MonoBehaviour* b = s.live[slot];
+    if (b == nullptr || !b->started_) continue;
+    Call(b, [b] { CallOnGUI(*b); });
+  }
+  EndLivePass();
 }
 
 void Player::SendApplicationFocus(bool hasFocus) {

@@ -54,6 +54,10 @@ class Player {
   // OnGUI of every live, started behaviour: through the GUI call when one is set (the GUI
   // layer wraps each behaviour's OnGUI in its per-behaviour state), else directly.
   static void DispatchOnGUI();
+  // The same, visiting the behaviours by their key, lowest first; equal keys keep the
+  // order above. The GUI layer passes each behaviour's GUI.depth for input events.
+  using GuiOrderFn = int (*)(const MonoBehaviour&);
+  static void DispatchOnGUI(GuiOrderFn order);
   using GuiCallFn = void (*)(MonoBehaviour&);
   static void setGuiCall(GuiCallFn call);
   // Messages to every live behaviour.
@@ -84,6 +88,8 @@ class Player {
  private:
   template <class F>
   static void DispatchLive(bool startedOnly, F&& message);
+  // Ends a pass over the live behaviours: the holes it left are closed.
+  static void EndLivePass();
   static void RunStarts();
   static void RunHooks(PlayerPhase phase);
 };

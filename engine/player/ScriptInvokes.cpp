@@ -8,6 +8,7 @@
 #include "engine/player/CoroutineScheduler.h"
 #include "engine/player/Debug.h"
 #include "engine/player/IEnumerator.h"
+#include "engine/player/Time.h"
 #include "engine/player/YieldInstruction.h"
 #include "engine/runtime/Member.h"
 #include "engine/runtime/Type.h"
@@ -35,6 +36,9 @@ void Prune() {
   std::erase_if(records, [](const Running& r) { return !r.coroutine || r.coroutine->isDone(); });
 }
 
+// The scheduler's own tolerance for due times.
+constexpr double kDueTolerance = 1e-6;
+
 const rt::Type& TypeOf(const MonoBehaviour& owner) { return rt::TypeRegistry::Instance().TypeOfObject(owner); }
 
 // Calls a registered method on the behaviour; raises what the method raises.
@@ -45,8 +49,13 @@ rt::Box CallOn(MonoBehaviour& owner, const rt::MethodInfo& method, std::span<con
   return result;
 }
 
+// Due times are absolute: each repeat is due one repeat rate after the previous due time
+// (not after the frame that made the call), so the calls keep their pace at any frame
+// rate, and a frame longer than the rate makes the calls it passed. A call that ends the
+// invocation (CancelInvoke, deactivation) ends the catching up too.
 IEnumeratorTask InvokeRoutine(MonoBehaviour* owner, const rt::MethodInfo* method, float time, float repeatRate,
-                              bool repeating) {
+                              bool repeating, std::shared_ptr<std::weak_ptr<Coroutine>> self) {
+  double due = Time::timeAsDouble() + time;
   co_yield WaitForSeconds::make(time);
   while (true) {
     try {
@@ -55,7 +64,13 @@ IEnumeratorTask InvokeRoutine(MonoBehaviour* owner, const rt::MethodInfo* method
       Debug::LogException(e, Ref<Object>(std::static_pointer_cast<Object>(owner->shared_from_this())));
     }
     if (!repeating || repeatRate <= 0.0f) co_return;
-    co_yield WaitForSeconds::make(repeatRate);
+    const double next = due + repeatRate;
+    // A rate too small to move the due time on counts from now.
+    due = next > due ? next : Time::timeAsDouble() + repeatRate;
+    // Held only for the test: the frame must not own its coroutine across a yield.
+    if (const auto running = self->lock(); !running || running->isDone()) co_return;
+    const double wait = due - Time::timeAsDouble();
+    if (wait > kDueTolerance) co_yield WaitForSeconds::make(static_cast<float>(wait));
   }
 }
 
@@ -66,7 +81,9 @@ void Schedule(MonoBehaviour& owner, std::string_view name, float time, float rep
                     " couldn't be called.");
     return;
   }
-  auto coroutine = owner.StartCoroutine(InvokeRoutine(&owner, method, time, repeatRate, repeating));
+  auto self = std::make_shared<std::weak_ptr<Coroutine>>();
+  auto coroutine = owner.StartCoroutine(InvokeRoutine(&owner, method, time, repeatRate, repeating, self));
+  *self = coroutine;
   if (coroutine && !coroutine->isDone()) Records().push_back({&owner, std::string(name), std::move(coroutine), true});
 }
 

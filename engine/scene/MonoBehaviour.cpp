@@ -8,6 +8,13 @@ namespace engine {
 
 MonoBehaviour::~MonoBehaviour() = default;
 
+bool& MonoBehaviour::animatorMoveUnhandled() {
+  static bool unhandled = false;
+  return unhandled;
+}
+
+void MonoBehaviour::OnAnimatorMove() { animatorMoveUnhandled() = true; }
+
 void MonoBehaviour::EngineAwake() {
   Player::Call(this, [this] { Awake(); });
 }

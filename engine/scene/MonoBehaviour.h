@@ -78,7 +78,11 @@ class MonoBehaviour : public Behaviour {
   virtual void OnMouseOver() {}
   virtual void OnMouseUp() {}
   virtual void OnMouseUpAsButton() {}
-  virtual void OnAnimatorMove() {}
+  // A behaviour that overrides it handles root motion itself: the Animator of its object
+  // then leaves the transform alone. This base version only notes that it was not handled.
+  virtual void OnAnimatorMove();
+  // Set by the base OnAnimatorMove; the Animator clears it before each call.
+  static bool& animatorMoveUnhandled();
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
   // ---- editor messages: the player never sends them ----

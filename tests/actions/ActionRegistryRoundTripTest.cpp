@@ -30,6 +30,8 @@
 #include "engine/scene/Object.h"
 #include "hosting/ActionParamData.h"
 #include "hosting/ActionRebuild.h"
+#include "hosting/FsmTemplate.h"
+#include "hosting/SceneFile.h"
 #include "tests/actions/support/ActionTest.h"
 
 namespace ludomat::testing {
@@ -124,8 +126,11 @@ class ValueMaker {
   engine::Ref<engine::GameObject> object_;
 };
 
-// Equal for the store's purpose; a mismatch is reported under the field's path.
-void ExpectSame(const rt::Type& type, const rt::Box& a, const rt::Box& b, const std::string& path, int depth = 0) {
+// Equal for the store's purpose; a mismatch is reported under the field's path. With
+// `objectsByClass`, engine objects compare by their class (a reset that makes a new asset
+// object makes another one each time).
+void ExpectSame(const rt::Type& type, const rt::Box& a, const rt::Box& b, const std::string& path, int depth = 0,
+                bool objectsByClass = false) {
   if (a.IsNone() || b.IsNone()) {
     // The rebuild makes every parameter object: an absent one may come back present.
     if (!a.IsNone()) ADD_FAILURE() << path << ": lost its value";
@@ -137,7 +142,8 @@ void ExpectSame(const rt::Type& type, const rt::Box& a, const rt::Box& b, const 
     ASSERT_TRUE(x != nullptr && y != nullptr) << path;
     ASSERT_EQ(x->Length(), y->Length()) << path;
     for (std::int32_t i = 0; i < x->Length(); ++i)
-      ExpectSame(x->GetElementType(), x->GetValue(i), y->GetValue(i), path + "[" + std::to_string(i) + "]", depth + 1);
+      ExpectSame(x->GetElementType(), x->GetValue(i), y->GetValue(i), path + "[" + std::to_string(i) + "]", depth + 1,
+                 objectsByClass);
     return;
   }
   if (Is<FsmEvent>(type)) {
@@ -163,13 +169,20 @@ void ExpectSame(const rt::Type& type, const rt::Box& a, const rt::Box& b, const 
     } catch (const std::exception&) {
       return;  // no boxed value to compare
     }
-    if (!xv.IsNone() && xv.GetType() != nullptr) ExpectSame(*xv.GetType(), xv, yv, path + ".Value", depth + 1);
+    if (!xv.IsNone() && xv.GetType() != nullptr)
+      ExpectSame(*xv.GetType(), xv, yv, path + ".Value", depth + 1, objectsByClass);
     else EXPECT_TRUE(yv.IsNone()) << path;
     return;
   }
   if (type.IsClass() && !Is<engine::Object>(type) && depth < 4 && !type.GetFields().empty()) {
     for (const rt::FieldInfo* field : type.GetFields())
-      ExpectSame(field->FieldType(), field->GetValue(a), field->GetValue(b), path + "." + field->Name(), depth + 1);
+      ExpectSame(field->FieldType(), field->GetValue(a), field->GetValue(b), path + "." + field->Name(), depth + 1,
+                 objectsByClass);
+    return;
+  }
+  if (objectsByClass && a.Kind() == rt::BoxKind::Object && b.Kind() == rt::BoxKind::Object &&
+      dynamic_cast<engine::Object*>(a.AsObject().get()) != nullptr) {
+    EXPECT_EQ(a.GetType(), b.GetType()) << path;
     return;
   }
   EXPECT_TRUE(a.Equals(b)) << path << ": " << a.ToString() << " became " << b.ToString();
@@ -217,6 +230,43 @@ TEST_F(ActionRegistryRoundTripTest, EveryActionKeepsItsFieldValuesThroughTheStor
     ++checked;
   }
   EXPECT_GT(checked, 0);
+  EXPECT_TRUE(EngineLog().empty()) << EngineLog().front();
+}
+
+// An action that a scene names without parameters starts from its Reset values, as the
+// reference (`ludomat actions`) prints them: every action class, read in readable form
+// by the loader, stored and rebuilt as a machine gets it, equals a new instance after
+// Reset, field by field.
+TEST_F(ActionRegistryRoundTripTest, EveryActionReadFromASceneStartsFromItsResetValues) {
+  const rt::Module* kit = rt::TypeRegistry::Instance().FindModule("Ludomat");
+  ASSERT_NE(kit, nullptr);
+  const rt::Type& actionBase = TypeOf<FsmStateAction>();
+  std::vector<const rt::Type*> types;
+  std::string actions;
+  for (const rt::Type* type : kit->GetTypes()) {
+    if (type->Namespace() != "Ludomat.Actions" || !type->IsSubclassOf(actionBase) || type->IsAbstract()) continue;
+    types.push_back(type);
+    actions += std::string(actions.empty() ? "" : ", ") + R"({"$type": ")" + type->FullName() + R"("})";
+  }
+  ASSERT_FALSE(types.empty());
+  const auto asset = SceneFile::LoadTemplateText(
+      R"({"$type": "Ludomat.FsmTemplate", "fsm": {"Name": "T", "States": [{"Name": "S", "Actions": [)" + actions +
+          "]}]}}",
+      "Defaults.json");
+  ASSERT_TRUE(asset.exists());
+  FsmState& state = *asset->fsm->States.at(0);
+  const auto rebuilt = ActionRebuild::LoadActions(state);
+  ASSERT_EQ(rebuilt.size(), types.size());
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const rt::Type& type = *types[i];
+    SCOPED_TRACE(type.FullName());
+    ASSERT_EQ(&rt::TypeRegistry::Instance().TypeOfObject(*rebuilt[i]), &type);
+    rt::Box reference = type.CreateInstance();
+    std::dynamic_pointer_cast<FsmStateAction>(reference.AsObject())->Reset();
+    const rt::Box loaded(std::static_pointer_cast<rt::Object>(rebuilt[i]));
+    for (const rt::FieldInfo* field : ActionParamData::GetFields(type))
+      ExpectSame(field->FieldType(), field->GetValue(reference), field->GetValue(loaded), field->Name(), 0, true);
+  }
   EXPECT_TRUE(EngineLog().empty()) << EngineLog().front();
 }
 

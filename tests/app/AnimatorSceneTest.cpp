@@ -1,6 +1,7 @@
 // The animator example end to end: the runner plays examples/animator.scene.json, in which
 // Brain reaches for a cup in the first IK pass, rests, speeds the Hero's Animator up and
-// waits for its Run state, then follows the root as root motion carries the Hero forward;
+// waits for its Run state, then follows the root in the move pass (which leaves moving the
+// Hero to the machine);
 // a LudomatAnimatorProxy switches Mirror to Run once, when the Animator enters Run.
 
 #include <sstream>
@@ -41,11 +42,13 @@ TEST(AnimatorSceneTest, TheAnimatorDrivesBrainAndMirror) {
       "[Trace] frame 47: Hero/Mirror: Idle -> Run (direct switch)",
   };
   EXPECT_EQ(Lines(r.out, "[Trace]"), trace) << r.out;
-  // The root follows root motion at 3 m/s (60 frames a second), written in each move pass.
+  // Brain reads the root in the move pass, so the machine's forwarding component handles
+  // the Hero's move message and the Animator leaves the Hero where it is: the root stays
+  // one frame's root motion (3 m/s at 60 frames a second) ahead of the standing Hero.
   const std::vector<std::string> watch = Lines(r.out, "[Watch]");
-  ASSERT_GE(watch.size(), 3u) << r.out;
-  EXPECT_EQ(watch[1], "[Watch] frame 47: Hero/Brain: root = (0.0, 0.0, 0.5)");
-  EXPECT_EQ(watch.back(), "[Watch] frame 90: Hero/Brain: root = (0.0, 0.0, 2.6)");
+  const std::vector<std::string> expected = {"[Watch] frame 0: Hero/Brain: root = (0.0, 0.0, 0.0)",
+                                             "[Watch] frame 47: Hero/Brain: root = (0.0, 0.0, 0.1)"};
+  EXPECT_EQ(watch, expected) << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Error]"), std::string::npos) << r.out;
 }

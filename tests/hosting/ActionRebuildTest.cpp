@@ -280,7 +280,7 @@ TEST_F(ActionRebuildTest, ArrayOfAMissingElementTypeFailsThatFieldOnly) {
 }
 
 // Per-parameter lists of unequal length cannot be placed: the action keeps its defaults
-// (the class's Reset ones when it changed) with one error, and the store is left as it is,
+// (its Reset values) with one error, and the store is left as it is,
 // so a later, mended class can still read what it holds.
 TEST_F(ActionRebuildTest, InconsistentListsKeepTheDefaultsAndTheStore) {
   struct Case {
@@ -308,7 +308,7 @@ TEST_F(ActionRebuildTest, InconsistentListsKeepTheDefaultsAndTheStore) {
     auto r = As<NewListAction>(Rebuild(*state).at(0));
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->after == nullptr || r->after->Value == 0);
-    EXPECT_EQ(r->resets, c.classChanged ? 1 : 0);
+    EXPECT_EQ(r->resets, 1);  // made at its Reset values, changed class or not
     const Texts errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(Contains(errors[0], "Idle : NewListAction")) << errors[0];

@@ -99,7 +99,7 @@ TEST_F(ActionRecoveryTest, PlainValuesBecomeVariablesByName) {
   EXPECT_EQ(s.LayoutHashes[0], ActionParamData::GetActionTypeHashCode(T("Ludomat.Actions.NewShapeAction")));
   fsm->DataUpdatePending = false;
   auto again = As<NewShapeAction>(Rebuild(*state).at(0));
-  EXPECT_EQ(again->resets, 0);
+  EXPECT_EQ(again->resets, 1);  // the Reset every new action starts from; no recovery
   EXPECT_FALSE(fsm->DataUpdatePending);
   EXPECT_EQ(again->amount->Value, 1.5f);
   EXPECT_EQ(again->owner->GameObject->Value, cube);

@@ -19,6 +19,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/player/IEnumerator.h"
 #include "engine/player/ScriptInvokes.h"
+#include "engine/player/Time.h"
 #include "engine/scene/ComponentByName.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MonoBehaviour.h"
@@ -232,6 +233,31 @@ TEST_F(ScriptControlActionsTest, InvokeMethodRepeatingIsCancelledOnStateExit) {
   EXPECT_EQ(Keeper().ticks, ticks);
   EXPECT_FALSE(engine::ScriptInvokes::IsInvoking(Keeper(), "Tick"));
 }
+
+// Each repeat is due a repeat delay after the previous due time, whatever the frame rate:
+// 0.13 s repeats after a delay of 0.13 s make 9 calls in 1.25 s, also at 7 frames a second
+// (where waiting anew after each call would lose a frame's part per call).
+class InvokePaceTest : public ScriptControlActionsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InvokePaceTest, InvokeMethodRepeatingKeepsItsPaceAtAnyFrameRate) {
+  engine::Time::setCaptureFramerate(GetParam());
+  Load(R"({"$type": "Ludomat.Actions.InvokeMethod", "behaviour": "Ludomat.Tests.ScoreKeeper", "methodName": "Tick",
+           "delay": 0.13, "repeating": true, "repeatDelay": 0.13})");
+  Frames(1);
+  const double entered = engine::Time::timeAsDouble();
+  bool checked = false;
+  while (engine::Time::timeAsDouble() - entered < 1.25) {
+    Frames(1);
+    const double elapsed = engine::Time::timeAsDouble() - entered;
+    if (!checked && elapsed >= 1.0) {
+      checked = true;
+      EXPECT_EQ(Keeper().ticks, static_cast<int>(elapsed / 0.13 + 1e-6)) << "after " << elapsed << " s";
+    }
+  }
+  EXPECT_EQ(Keeper().ticks, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, InvokePaceTest, ::testing::Values(60, 20, 7));
 
 TEST_F(ScriptControlActionsTest, StartCoroutineByNameIsStoppedOnExitAndAColourArgumentStartsNothing) {
   Load(R"({"$type": "Ludomat.Actions.StartCoroutine", "behaviour": "Ludomat.Tests.ScoreKeeper", "stopOnExit": true,

@@ -43,7 +43,7 @@ class EaseProbe final : public actions::EaseFsmAction {
 
   void OnUpdate() override {
     EaseFsmAction::OnUpdate();
-    if (running) floatVariable->Value = easedValues[0];
+    if (Easing()) floatVariable->Value = easedValues[0];
     if (endReached) {
       floatVariable->Value = Reversed() ? fromValue->Value : toValue->Value;
       ++finishes;

@@ -13,6 +13,7 @@
 #include "core/Fsm.h"
 #include "core/FsmEventData.h"
 #include "core/FsmVariableSet.h"
+#include "engine/player/ScriptMessages.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ScriptableObject.h"
@@ -97,11 +98,14 @@ TEST_F(KitHelpersTest, TheEventSenderSendsToWhateverObjectItsTargetHolds) {
   sender->event = std::make_shared<LudomatEventRef>("PING");
   sender->eventTarget->gameObject = left;  // kind 0: the object the target holds
   sender->debug = true;
-  sender->Send();
+  // Scene data and engine callbacks reach it by message, with or without a text.
+  EXPECT_EQ(engine::ScriptMessages::SendMessage(*right, "Send"), 1);
   EXPECT_EQ(ActiveState("Left"), "Got");
   EXPECT_EQ(ActiveState("Right"), "Idle");
   const auto log = EngineLog();
   EXPECT_NE(std::find(log.begin(), log.end(), "[Log] Sending Event \"PING\" to Owner (without children)"), log.end());
+  EXPECT_EQ(engine::ScriptMessages::SendMessage(*right, "Send", engine::rt::Box("ignored")), 1);
+  EXPECT_EQ(ActiveState("Left"), "Idle");
 }
 
 TEST_F(KitHelpersTest, TheStateBehaviourSendsToTheAnimatorsObjectWithItsText) {
@@ -126,9 +130,12 @@ TEST_F(KitHelpersTest, TheStateBehaviourSendsToTheAnimatorsObjectWithItsText) {
 TEST_F(KitHelpersTest, TheBroadcasterServesTheHostsItsObjectHadAtWakeUp) {
   const auto broadcaster = left->AddComponent<LudomatFsmBroadcaster>();
   ASSERT_EQ(broadcaster->fsmComponents.size(), 1u);
-  broadcaster->Send("PING");
+  EXPECT_EQ(engine::ScriptMessages::SendMessage(*left, "Send", engine::rt::Box("PING")), 1);
   EXPECT_EQ(ActiveState("Left"), "Got");
   EXPECT_EQ(ActiveState("Right"), "Idle");
+  // Without a text it is reached too and sends nothing.
+  EXPECT_EQ(engine::ScriptMessages::SendMessage(*left, "Send"), 1);
+  EXPECT_EQ(ActiveState("Left"), "Got");
 }
 
 TEST_F(KitHelpersTest, TargetsAndVariableReferencesResolveOnce) {

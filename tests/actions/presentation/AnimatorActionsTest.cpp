@@ -8,6 +8,10 @@
 
 #include <gmock/gmock.h>
 
+#include "actions/ActionLibrary.h"
+#include "engine/runtime/TypeRegistry.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/Member.h"
 #include "actions/presentation/AnimatorActions.h"
 #include "core/Fsm.h"
 #include "core/FsmState.h"
@@ -220,7 +224,8 @@ TEST_F(AnimatorActionsTest, StateInfoLoopCountAndProgress) {
     Frames(2);
     EXPECT_FLOAT_EQ(F("g"), c.time);
     EXPECT_FLOAT_EQ(F("f"), c.progress);
-    EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Idle");
+    // The name output gets the layer's name; the hashes name the state.
+    EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Base");
     EXPECT_EQ(Machine().Variables->GetFsmInt("i")->Value, engine::Animator::StringToHash("Idle"));
     EXPECT_EQ(static_cast<int>(std::trunc(F("g"))), c.count);
   }
@@ -269,11 +274,23 @@ TEST_F(AnimatorActionsTest, LookAtWithEveryWeightEmptySetsOnlyThePosition) {
 }
 
 TEST_F(AnimatorActionsTest, RootFollowsRootMotionEveryFrame) {
+  // In the frame update the root of the frame before is read; the Animator moves the Hero.
+  Load(R"({"$type": "Ludomat.Actions.GetAnimatorRoot", "rootPosition": {"$var": "v"}, "everyFrame": true})");
+  Animator().Play("Run");
+  Frames(3);
+  EXPECT_FLOAT_EQ(Machine().Variables->GetFsmVector3("v")->Value.z, 4.0f / 32.0f);
+  EXPECT_FLOAT_EQ(engine::GameObject::Find("Hero")->transform()->position().z, 6.0f / 32.0f);
+}
+
+TEST_F(AnimatorActionsTest, AMachineInTheMovePassTakesOverRootMotion) {
+  // The machine's forwarding component handles the move message: the Animator leaves the
+  // Hero standing, and the root is always one frame's motion ahead of it.
   Load(R"({"$type": "Ludomat.Actions.GetAnimatorRoot", "rootPosition": {"$var": "v"}, "everyFrame": true,
            "everyFrameOption": 1})");
   Animator().Play("Run");
-  Frames(2);
-  EXPECT_FLOAT_EQ(Machine().Variables->GetFsmVector3("v")->Value.z, 4.0f / 32.0f);
+  Frames(3);
+  EXPECT_FLOAT_EQ(Machine().Variables->GetFsmVector3("v")->Value.z, 2.0f / 32.0f);
+  EXPECT_FLOAT_EQ(engine::GameObject::Find("Hero")->transform()->position().z, 0.0f);
 }
 
 TEST_F(AnimatorActionsTest, SynchronizerGivesTheAgentTheRootMotionVelocity) {
@@ -300,10 +317,15 @@ TEST_F(AnimatorActionsTest, PropertyActions) {
 }
 
 TEST_F(AnimatorActionsTest, TargetActionsAndMatching) {
-  // SetAnimatorTarget with every frame off finishes at entry after its one call; the match
-  // without a target object or offsets aims at the origin with the identity rotation.
-  Load(R"({"$type": "Ludomat.Actions.SetAnimatorTarget", "avatarTarget": "Root", "targetNormalizedTime": 1},
-          {"$type": "Ludomat.Actions.AnimatorMatchTarget", "startNormalizedTime": 0, "targetNormalizedTime": 0.5,
+  // SetAnimatorTarget with every frame off finishes at entry after its one call.
+  Load(R"({"$type": "Ludomat.Actions.SetAnimatorTarget", "avatarTarget": "Root", "targetNormalizedTime": 1})");
+  Frames(1);
+  EXPECT_EQ(ActiveState("Hero"), "Done");
+  // The match without a target object or offsets aims at the origin with the identity
+  // rotation (a machine without the move pass, so the Animator moves the Hero).
+  Restart();
+  Prepare();
+  Load(R"({"$type": "Ludomat.Actions.AnimatorMatchTarget", "startNormalizedTime": 0, "targetNormalizedTime": 0.5,
            "everyFrame": false},
           {"$type": "Ludomat.Actions.GetAnimatorIsMatchingTarget", "isMatching": {"$var": "b"}})");
   engine::GameObject::Find("Hero")->transform()->setPosition(Vector3(0, 0, 1));
@@ -335,18 +357,131 @@ TEST_F(AnimatorActionsTest, CullingModeRoundTrip) {
   }
 }
 
-TEST_F(AnimatorActionsTest, TransitionInfoNamesTheTransition) {
-  Load(R"({"$type": "Ludomat.Actions.GetAnimatorCurrentTransitionInfo", "name": {"$var": "s"},
+TEST_F(AnimatorActionsTest, TransitionInfoGivesTheLayersNameAndTheTransitionsHash) {
+  Load(R"({"$type": "Ludomat.Actions.GetAnimatorCurrentTransitionInfo", "layerIndex": 1, "name": {"$var": "s"}},
+          {"$type": "Ludomat.Actions.GetAnimatorCurrentTransitionInfo", "name": {"$var": "s"},
            "nameHash": {"$var": "i"}, "normalizedTime": {"$var": "f"}, "everyFrame": true})");
   Frames(1);
-  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "");
+  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Base");
   Animator().SetFloat("Speed", 1.0f);
   Frames(3);
   // The two-frame blend started in the second frame; the fourth frame's update reads it
   // half done.
-  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Idle -> Run");
+  EXPECT_EQ(Machine().Variables->GetFsmString("s")->Value, "Base");
   EXPECT_EQ(Machine().Variables->GetFsmInt("i")->Value, engine::Animator::StringToHash("Idle -> Run"));
   EXPECT_FLOAT_EQ(F("f"), 0.5f);
+}
+
+// Stored fields follow each action's own order: the animator base's fields first, then the
+// target and the action's parameters (the helper bases add nothing out of place).
+TEST(AnimatorActionFields, StoredFieldsAreInTheirListedOrder) {
+  actions::InstallKitModulesWithActions();
+  const std::vector<std::string> base = {"everyFrame", "everyFrameOption", "ikLayerIndex"};
+  const auto with = [](std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  const std::vector<std::string> stateInfo = {"gameObject", "layerIndex", "name", "nameHash", "fullPathHash",
+                                              "shortPathHash", "tagHash", "isStateLooping", "length",
+                                              "normalizedTime", "loopCount", "currentLoopProgress"};
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"SetAnimatorBool", with(base, {"gameObject", "parameterName", "value"})},
+      {"SetAnimatorInt", with(base, {"gameObject", "parameterName", "value"})},
+      {"SetAnimatorFloat", with(base, {"gameObject", "parameterName", "value", "dampTime"})},
+      {"GetAnimatorBool", with(base, {"gameObject", "parameterName", "result"})},
+      {"GetAnimatorInt", with(base, {"gameObject", "parameterName", "result"})},
+      {"GetAnimatorFloat", with(base, {"gameObject", "parameterName", "result"})},
+      {"SetAnimatorTrigger", {"gameObject", "triggerName"}},
+      {"GetAnimatorIsParameterControlledByCurve",
+       {"gameObject", "parameterName", "result", "controlledEvent", "notControlledEvent"}},
+      {"AnimatorPlay", {"gameObject", "stateName", "layer", "normalizedTime", "everyFrame"}},
+      {"AnimatorCrossFade", {"gameObject", "stateName", "transitionDuration", "layer", "normalizedTime"}},
+      {"AnimatorStartPlayback", {"gameObject"}},
+      {"AnimatorStopPlayback", {"gameObject"}},
+      {"AnimatorStartRecording", {"gameObject", "frameCount"}},
+      {"AnimatorStopRecording", {"gameObject", "recorderStartTime", "recorderStopTime"}},
+      {"GetAnimatorSpeed", with(base, {"gameObject", "speed"})},
+      {"SetAnimatorSpeed", {"gameObject", "speed", "everyFrame"}},
+      {"GetAnimatorPlaybackSpeed", {"gameObject", "playbackSpeed", "everyFrame"}},
+      {"SetAnimatorPlayBackSpeed", {"gameObject", "playbackSpeed", "everyFrame"}},
+      {"GetAnimatorPlaybackTime", {"gameObject", "playbackTime", "everyFrame"}},
+      {"SetAnimatorPlayBackTime", {"gameObject", "playbackTime", "everyFrame"}},
+      {"GetAnimatorLayerCount", {"gameObject", "layerCount"}},
+      {"GetAnimatorLayerName", {"gameObject", "layerIndex", "layerName"}},
+      {"GetAnimatorLayerWeight", with(base, {"gameObject", "layerIndex", "layerWeight"})},
+      {"SetAnimatorLayerWeight", {"gameObject", "layerIndex", "layerWeight", "everyFrame"}},
+      {"GetAnimatorCurrentStateInfo", with(base, stateInfo)},
+      {"GetAnimatorNextStateInfo", with(base, stateInfo)},
+      {"GetAnimatorCurrentStateInfoIsName",
+       with(base, {"gameObject", "layerIndex", "name", "isMatch", "matchEvent", "noMatchEvent"})},
+      {"GetAnimatorCurrentStateInfoIsTag",
+       with(base, {"gameObject", "layerIndex", "tag", "tagMatch", "matchEvent", "noMatchEvent"})},
+      {"GetAnimatorCurrentTransitionInfo",
+       with(base, {"gameObject", "layerIndex", "name", "nameHash", "userNameHash", "normalizedTime"})},
+      {"GetAnimatorCurrentTransitionInfoIsName",
+       with(base, {"gameObject", "layerIndex", "name", "nameMatch", "matchEvent", "noMatchEvent"})},
+      {"GetAnimatorCurrentTransitionInfoIsUserName",
+       with(base, {"gameObject", "layerIndex", "userName", "nameMatch", "matchEvent", "noMatchEvent"})},
+      {"GetAnimatorIsLayerInTransition",
+       with(base, {"gameObject", "layerIndex", "isInTransition", "inTransitionEvent", "notInTransitionEvent"})},
+      {"GetAnimatorBody", with(base, {"gameObject", "bodyPosition", "bodyRotation", "bodyGameObject"})},
+      {"GetAnimatorRoot", with(base, {"gameObject", "rootPosition", "rootRotation", "bodyGameObject"})},
+      {"GetAnimatorTarget", with(base, {"gameObject", "targetPosition", "targetRotation", "targetGameObject"})},
+      {"GetAnimatorDelta", with(base, {"gameObject", "deltaPosition", "deltaRotation"})},
+      {"GetAnimatorIKGoal", with(base, {"gameObject", "ikGoal", "goalGameObject", "position", "rotation",
+                                        "positionWeight", "rotationWeight"})},
+      {"GetAnimatorPivot", with(base, {"gameObject", "pivotWeight", "pivotPosition"})},
+      {"GetAnimatorGravityWeight", with(base, {"gameObject", "gravityWeight"})},
+      {"GetAnimatorIsMatchingTarget", with(base, {"gameObject", "isMatching", "matchingEvent", "notMatchingEvent"})},
+      {"SetAnimatorIKGoal", {"gameObject", "ikGoal", "goal", "position", "rotation", "positionWeight",
+                             "rotationWeight", "everyFrame"}},
+      {"SetAnimatorLookAt", {"gameObject", "target", "targetPosition", "weight", "bodyWeight", "headWeight",
+                             "eyesWeight", "clampWeight", "everyFrame"}},
+      {"SetAnimatorBody", {"gameObject", "target", "position", "rotation", "everyFrame"}},
+      {"SetAnimatorTarget", {"gameObject", "avatarTarget", "targetNormalizedTime", "everyFrame"}},
+      {"NavMeshAgentAnimatorSynchronizer", {"gameObject"}},
+      {"AnimatorMatchTarget", {"gameObject", "bodyPart", "target", "targetPosition", "targetRotation",
+                               "positionWeight", "rotationWeight", "startNormalizedTime", "targetNormalizedTime",
+                               "everyFrame"}},
+      {"AnimatorInterruptMatchTarget", {"gameObject", "completeMatch"}},
+      {"GetAnimatorApplyRootMotion", {"gameObject", "applied", "appliedEvent", "notAppliedEvent"}},
+      {"SetAnimatorApplyRootMotion", {"gameObject", "applyRootMotion"}},
+      {"GetAnimatorCullingMode", {"gameObject", "alwaysAnimate", "alwaysAnimateEvent", "basedOnRenderersEvent"}},
+      {"SetAnimatorCullingMode", {"gameObject", "alwaysAnimate"}},
+      {"GetAnimatorIsHuman", {"gameObject", "isHuman", "humanEvent", "genericEvent"}},
+      {"GetAnimatorHumanScale", {"gameObject", "humanScale"}},
+      {"GetAnimatorFeetPivotActive", {"gameObject", "feetPivotActive"}},
+      {"SetAnimatorFeetPivotActive", {"gameObject", "feetPivotActive"}},
+      {"GetAnimatorLayersAffectMassCenter", {"gameObject", "affectMassCenter", "affectsEvent", "doesNotAffectEvent"}},
+      {"SetAnimatorLayersAffectMassCenter", {"gameObject", "affectMassCenter"}},
+      {"SetAnimatorStabilizeFeet", {"gameObject", "stabilizeFeet"}},
+      {"GetAnimatorLeftFootBottomHeight", {"gameObject", "leftFootHeight", "everyFrame"}},
+      {"GetAnimatorRightFootBottomHeight", {"gameObject", "rightFootHeight", "everyFrame"}},
+      {"GetAnimatorBoneGameObject", {"gameObject", "bone", "boneGameObject"}},
+      {"GetAnimatorIsControlled", {}},
+      {"AnimatorFollow", {"gameObject", "target", "minimumDistance", "speedDampTime", "directionDampTime"}},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    const engine::rt::Type* type = engine::rt::TypeRegistry::Instance().GetType("Ludomat.Actions." + name);
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> stored;
+    for (const auto* field : type->GetFields()) stored.push_back(field->Name());
+    EXPECT_EQ(stored, expected);
+  }
+}
+
+// The speed and weight setters start empty, not at 1.
+TEST(AnimatorActionResets, SpeedAndWeightSettersStartEmpty) {
+  actions::SetAnimatorSpeed speed;
+  speed.Reset();
+  EXPECT_TRUE(speed.speed->IsNone());
+  actions::SetAnimatorPlayBackSpeed playback;
+  playback.Reset();
+  EXPECT_TRUE(playback.playbackSpeed->IsNone());
+  actions::SetAnimatorLayerWeight weight;
+  weight.Reset();
+  EXPECT_TRUE(weight.layerWeight->IsNone());
 }
 
 }  // namespace

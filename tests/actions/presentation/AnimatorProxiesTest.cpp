@@ -111,11 +111,12 @@ class AnimatorFollowTest : public ActionTest {
     engine::Resources::Register("Walker", engine::Ref<engine::Object>(std::shared_ptr<engine::Object>(
                                               engine::RuntimeAnimatorController::Read(kWalker, "Walker"))));
   }
-  void Load(float goalZ, bool relay) {
+  void Load(float goalZ, bool relay, bool applyRootMotion = false) {
     LoadScene(R"({"$type": "Scene", "name": "Test", "objects": [
       {"$id": 10, "name": "Goal", "position": [0, 0, )" + std::to_string(goalZ) + R"(]},
       {"name": "Hero", "components": [
-        {"$type": "UnityEngine.Animator", "controller": {"$asset": "Walker"}, "applyRootMotion": false},
+        {"$type": "UnityEngine.Animator", "controller": {"$asset": "Walker"}, "applyRootMotion": )" +
+              std::string(applyRootMotion ? "true" : "false") + R"(},
         {"$type": "UnityEngine.CharacterController"},)" +
               std::string(relay ? R"({"$type": "Ludomat.LudomatAnimatorMoveProxy"},)" : "") + R"(
         {"$type": "Ludomat.LudomatFSM", "fsm": {"Name": "Follower", "StartState": "Follow",
@@ -144,13 +145,28 @@ TEST_F(AnimatorFollowTest, WithoutARelayTheUpdateMovesTheCharacterByRootMotion) 
 }
 
 TEST_F(AnimatorFollowTest, WithARelayOnlyItsCallbackMovesTheCharacter) {
+  // With root motion on too: the relay handles the move message, so the Animator leaves
+  // the transform to it and the character moves once.
+  for (const bool rootMotion : {false, true}) {
+    SCOPED_TRACE(rootMotion);
+    Load(50.0f, true, rootMotion);
+    Frames(2);
+    const float start = HeroZ();
+    Frames(16);
+    // 16 frames at 2 m/s times the animator's speed: moved in the relay's callback only.
+    EXPECT_NEAR(HeroZ() - start, Animator().speed(), 0.02f);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(AnimatorFollowTest, TheMoveHandlerMovesTheCharacterAlsoWithoutATarget) {
   Load(50.0f, true);
   Frames(2);
+  engine::Object::DestroyImmediate(engine::GameObject::Find("Goal"));
   const float start = HeroZ();
   Frames(16);
-  // The same distance: moved in the relay's callback, not a second time in the update.
-  EXPECT_GT(HeroZ() - start, 0.55f);
-  EXPECT_LT(HeroZ() - start, 1.45f);
+  EXPECT_NEAR(HeroZ() - start, Animator().speed(), 0.02f);
 }
 
 TEST_F(AnimatorFollowTest, WithinTheMinimumDistanceTheSpeedFalls) {

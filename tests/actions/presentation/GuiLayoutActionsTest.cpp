@@ -57,6 +57,22 @@ TEST_F(GuiActionsTest, TypingSendsOneChangedEventPerEditAndLeavesThePass) {
   for (const auto& line : EngineLog()) EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
 }
 
+// The mask's first character hides each character; an empty mask text still hides them
+// (with "*"), never showing the password itself.
+TEST_F(GuiActionsTest, PasswordFieldsShowTheMaskPerCharacterAlsoWithAnEmptyMask) {
+  Load(R"({"$type": "Ludomat.Actions.GUILayoutPasswordField", "text": {"$var": "secret"}, "mask": "#"},
+          {"$type": "Ludomat.Actions.GUILayoutPasswordField", "text": {"$var": "secret"}, "mask": ""},
+          {"$type": "Ludomat.Actions.GUILayoutConfirmPasswordField", "text": {"$var": "secret"}, "mask": ""})",
+       R"({"StringVariables": [{"Name": "secret", "Value": "h\u00e9y"}]})");
+  Frames(1);
+  const auto& drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0].content.text(), "###");
+  EXPECT_EQ(drawn[1].content.text(), "***");
+  EXPECT_EQ(drawn[2].content.text(), "***");
+  EXPECT_EQ(StringVar("secret"), "h\xC3\xA9y");
+}
+
 TEST_F(GuiActionsTest, NumberFieldsKeepTheirValueForTextThatDoesNotParse) {
   for (const bool isFloat : {true, false}) {
     Restart();

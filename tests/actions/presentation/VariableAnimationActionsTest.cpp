@@ -150,6 +150,12 @@ TEST_F(VariableAnimationActionsTest, EveryFamilyFrameByFrame) {
        R"({"$type": "Ludomat.Actions.EaseVector3", "fromValue": [0, 0, 0], "toValue": [4, 0, -4],
            "vector3Variable": {"$var": "v"}, "finishEvent": "DONE"})",
        {{0, 0, 0}, {1, 0, -1}, {2, 0, -2}, {3, 0, -3}, {4, 0, -4}, {4, 0, -4}}, 6},
+      // No ease function chosen: the from value at entry and the to value at the end,
+      // nothing written in between (the eased values would be zeros).
+      {"EaseVector3 with a kind outside the table writes nothing while it runs", "Vector3", "[9, 9, 9]",
+       R"({"$type": "Ludomat.Actions.EaseVector3", "fromValue": [2, 2, 2], "toValue": [4, 0, -4], "easeType": 40,
+           "vector3Variable": {"$var": "v"}, "finishEvent": "DONE"})",
+       {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {4, 0, -4}, {4, 0, -4}}, 6},
       {"EaseRect", "Rect", "[9, 9, 9, 9]",
        R"({"$type": "Ludomat.Actions.EaseRect", "fromValue": [0, 0, 0, 0], "toValue": [0, 0, 8, 8],
            "rectVariable": {"$var": "v"}, "finishEvent": "DONE"})",

@@ -239,7 +239,8 @@ TEST_F(PhysicsActionsTest, AHingeJointBrokenAboveItsBreakForceSendsJointBreak) {
   Load(R"({"$type": "Ludomat.Tests.RecordEvents"})", objects);
   Frames(3);
   EXPECT_EQ(ActiveState("Door"), "Broken");
-  EXPECT_EQ(MachineOf("Door").Variables->GetFsmFloat("force")->Value, 5.0f);
+  // The force that broke the hinge (the door's weight), not its threshold.
+  EXPECT_NEAR(MachineOf("Door").Variables->GetFsmFloat("force")->Value, 9.81f, 1.5f);
   EXPECT_FALSE(GameObject::Find("Door")->GetComponent<engine::Joint>().exists());
   // A strong hinge holds the door up.
   Again();

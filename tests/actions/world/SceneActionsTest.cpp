@@ -11,10 +11,12 @@
 
 #include <gmock/gmock.h>
 
+#include "actions/ActionTexts.h"
 #include "actions/world/SceneActions.h"
 #include "core/Fsm.h"
 #include "core/FsmEnum.h"
 #include "core/FsmLog.h"
+#include "core/FsmState.h"
 #include "core/SimpleVariables.h"
 #include "engine/player/Player.h"
 #include "engine/scene/GameObject.h"
@@ -179,7 +181,7 @@ class SceneActionTableTest : public SceneActionsTest {
       StartMenu(MachineObject(1, "Object", R"({"Name": "Test", "StartState": "Test",
           "Variables": {"StringVariables": [{"Name": "s"}], "IntVariables": [{"Name": "i"}],
                         "BoolVariables": [{"Name": "b"}],
-                        "GameObjectVariables": [{"Name": "child", "Value": {"$ref": 4}}]},
+                        "GameObjectVariables": [{"Name": "child", "Value": {"$ref": 4}}, {"Name": "gone"}]},
           "States": [{"Name": "Test", "Actions": [{"$type": "Ludomat.Tests.RecordEvents"}, )" +
                                                  c.action + "]}]}") +
                 R"(, {"$id": 3, "name": "Parent"}, {"$id": 4, "name": "Child", "parent": 3})");
@@ -240,6 +242,15 @@ TEST_F(SceneActionTableTest, LoadsAndUnloads) {
       {"unload with an unknown option fails",
        R"({"$type": "Ludomat.Actions.UnloadScene", "referenceOption": 9, "unloadedEvent": "OK", "failureEvent": "FAIL"})",
        {"FAIL"}, [](auto&) { EXPECT_EQ(Count(), 2); }, true},
+      {"unload by a missing scene object: the error, and no event, no result and no finish",
+       R"({"$type": "Ludomat.Actions.UnloadScene", "referenceOption": 5,
+           "sceneGameObject": {"OwnerOption": 1, "GameObject": {"$var": "gone"}}, "unloaded": {"$var": "b"},
+           "unloadedEvent": "OK", "failureEvent": "FAIL"})",
+       {}, [](auto& t) {
+         EXPECT_THAT(t.EngineLog(), ::testing::Contains(::testing::HasSubstr(std::string(texts::kSceneNoGameObject))));
+         EXPECT_FALSE(t.MachineOf("Object").GetState("Test")->Actions.at(1)->Finished);
+         EXPECT_EQ(Count(), 2);
+       }, true},
       {"asynchronous unload of the loaded scene at index 1",
        R"({"$type": "Ludomat.Actions.UnloadSceneAsynch", "referenceOption": 2, "sceneIndex": 1, "doneEvent": "DONE"})",
        {"DONE"}, [](auto&) { EXPECT_EQ(Count(), 1); }, true},
@@ -298,6 +309,15 @@ TEST_F(SceneActionTableTest, MergesMovesAndReaders) {
        R"({"$type": "Ludomat.Actions.MoveGameObjectToScene", "referenceOption": 2, "sceneName": "Level",
            "gameObject": {"OwnerOption": 1, "GameObject": {"$var": "child"}}, "findRootIfNecessary": true, "successEvent": "OK"})",
        {"OK"}, [](auto&) { EXPECT_EQ(engine::GameObject::Find("Parent")->scene().name(), "Level"); }, true},
+      {"a move with a missing scene object does nothing further and does not finish",
+       R"({"$type": "Ludomat.Actions.MoveGameObjectToScene", "referenceOption": 4,
+           "sceneGameObject": {"OwnerOption": 1, "GameObject": {"$var": "gone"}}, "successEvent": "OK",
+           "failureEvent": "FAIL", "foundEvent": "FOUND"})",
+       {}, [](auto& t) {
+         EXPECT_THAT(t.EngineLog(), ::testing::Contains(::testing::HasSubstr(std::string(texts::kSceneNoGameObject))));
+         EXPECT_FALSE(t.MachineOf("Object").GetState("Test")->Actions.at(1)->Finished);
+         EXPECT_EQ(engine::GameObject::Find("Object")->scene().name(), "Menu");
+       }},
       {"set the active scene by name",
        R"({"$type": "Ludomat.Actions.SetActiveScene", "referenceOption": 2, "sceneName": "Level",
            "successEvent": "OK", "sceneNotFoundEvent": "MISSING"})",

@@ -13,6 +13,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/player/Application.h"
+#include "engine/player/Debug.h"
 #include "engine/player/Player.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MonoBehaviour.h"
@@ -197,6 +198,8 @@ TEST_F(AnimatorTest, StateRecordsAndTheirTests) {
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAndCurvesDriveParameters) {
+  // No enabled behaviour handles the move message: the Animator applies root motion.
+  log->setEnabled(false);
   // Speed keeps Run from going back to Idle.
   animator->SetFloat("Speed", 1.0f);
   Frames(1);
@@ -216,6 +219,42 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAndCurvesDriveParameters) {
   animator->setApplyRootMotion(false);
   Frames(1);
   EXPECT_FLOAT_EQ(hero->transform()->position().z, 4.0f / 32.0f);
+}
+
+// A behaviour of the object that handles the move message moves the character itself:
+// the Animator computes the root but leaves the transform alone.
+TEST_F(AnimatorTest, ABehaviourHandlingTheMoveMessageTakesOverRootMotion) {
+  animator->SetFloat("Speed", 1.0f);
+  Frames(1);
+  animator->Play("Run");
+  Frames(2);
+  // The root is one frame's motion ahead of the standing Hero.
+  EXPECT_FLOAT_EQ(animator->rootPosition().z, 2.0f / 32.0f);
+  EXPECT_FLOAT_EQ(hero->transform()->position().z, 0.0f);
+  EXPECT_FALSE(log->seen.empty());
+  log->setEnabled(false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(hero->transform()->position().z, 2.0f / 32.0f);
+}
+
+// Before the first evaluation the getters answer the controller's defaults, quietly.
+TEST_F(AnimatorTest, ParameterGettersBeforeTheFirstEvaluationAnswerTheDefaults) {
+  auto controller = RuntimeAnimatorController::Read(R"({
+    "parameters": [{"name": "Speed", "type": "Float", "default": 1.5}, {"name": "Armed", "type": "Bool", "default": true},
+                   {"name": "Lives", "type": "Int", "default": 3}, {"name": "Fire", "type": "Trigger"}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})", "Fresh.controller.json");
+  auto fresh = GameObject::Create("Fresh")->AddComponent<Animator>();
+  fresh->setRuntimeAnimatorController(Ref<RuntimeAnimatorController>(controller));
+  auto record = Debug::Record();
+  EXPECT_FLOAT_EQ(fresh->GetFloat("Speed"), 1.5f);
+  EXPECT_TRUE(fresh->GetBool("Armed"));
+  EXPECT_EQ(fresh->GetInteger("Lives"), 3);
+  EXPECT_FALSE(fresh->GetBool("Fire"));
+  EXPECT_FALSE(fresh->IsParameterControlledByCurve("Speed"));
+  EXPECT_TRUE(record->entries().empty()) << record->lines().front();
+  // Unknown names still warn.
+  EXPECT_FLOAT_EQ(fresh->GetFloat("Nope"), 0.0f);
+  EXPECT_EQ(record->count(LogType::Warning), 1u);
 }
 
 TEST_F(AnimatorTest, BehavioursHearEnterAndExitAndMessagesComeInOrder) {

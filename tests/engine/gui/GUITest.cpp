@@ -89,6 +89,37 @@ TEST_F(GUITest, ButtonClickOverTwoFramesIsTrueOnceOnTheRelease) {
   EXPECT_THAT(clickFrames, ::testing::ElementsAre(1));
 }
 
+// Input reaches the behaviours front first (lowest GUI.depth, as the last pass set it),
+// whatever their order: the button drawn on top takes the click of two that overlap.
+TEST_F(GUITest, InputReachesTheFrontBehaviourFirst) {
+  struct Case {
+    int firstDepth, secondDepth;
+    std::vector<int> clicks;  // of the first and the second behaviour
+  };
+  for (const Case& c : {Case{5, -1, {0, 1}}, Case{-1, 5, {1, 0}}, Case{0, 0, {1, 0}}}) {
+    SCOPED_TRACE(std::to_string(c.firstDepth) + " " + std::to_string(c.secondDepth));
+    std::vector<int> clicks{0, 0};
+    probe->gui = [&] {
+      GUI::setDepth(c.firstDepth);
+      if (GUI::Button(Rect(10, 10, 100, 30), "first")) ++clicks[0];
+    };
+    auto second = GameObject::Create("second")->AddComponent<GuiProbe>();
+    second->gui = [&] {
+      GUI::setDepth(c.secondDepth);
+      if (GUI::Button(Rect(20, 15, 100, 30), "second")) ++clicks[1];
+    };
+    Player::Step();
+    Input::QueueMouseMove(50, 220);
+    Input::QueueMouseDown(0);
+    Player::Step();
+    Input::QueueMouseUp(0);
+    Player::Step();
+    EXPECT_EQ(clicks, c.clicks);
+    Object::DestroyImmediate(second->gameObject());
+    Player::Step();
+  }
+}
+
 TEST_F(GUITest, PressOutsideOrReleaseOutsideIsNoClick) {
   int clicks = 0;
   probe->gui = [&] { clicks += GUI::Button(Rect(10, 10, 100, 30), "press") ? 1 : 0; };

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/player/Engine.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -211,6 +212,46 @@ TEST_F(PhysicsDynamicsTest, BodiesFallAsleepAtRestAndWakeUpOnAForce) {
   EXPECT_TRUE(rb->IsSleeping());
   rb->WakeUp();
   EXPECT_FALSE(rb->IsSleeping());
+}
+
+// A body asleep on the floor hears no collision stays, nor does the floor; woken, both do.
+TEST_F(PhysicsDynamicsTest, SleepingBodiesGetNoCollisionStayUntilTheyWake) {
+  auto floor = Floor();
+  auto floorLog = floor->AddComponent<ContactLog>();
+  auto ball = Ball({0, 0.5f, 0});
+  auto ballLog = ball->AddComponent<ContactLog>();
+  auto rb = ball->GetComponent<Rigidbody>();
+  Steps(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(ballLog->lines.back(), "CollisionStay Floor");
+  ballLog->lines.clear();
+  floorLog->lines.clear();
+  Steps(20);
+  EXPECT_TRUE(ballLog->lines.empty());
+  EXPECT_TRUE(floorLog->lines.empty());
+  rb->WakeUp();
+  Steps(1);
+  EXPECT_EQ(ballLog->lines, std::vector<std::string>{"CollisionStay Floor"});
+  EXPECT_EQ(floorLog->lines, std::vector<std::string>{"CollisionStay Ball"});
+}
+
+// A joint that breaks reports the force it took, not its threshold: a 2 kg body hanging
+// from a fixed joint of break force 5 pulls about 2 g on it.
+TEST_F(PhysicsDynamicsTest, AJointBreakCarriesTheForceThatBrokeIt) {
+  struct BreakLog : engine::MonoBehaviour {
+    std::vector<float> forces;
+    void OnJointBreak(float force) override { forces.push_back(force); }
+  };
+  auto weight = GameObject::Create("Weight");
+  weight->transformPtr()->setPosition({0, 5, 0});
+  weight->AddComponent<BoxCollider>();
+  weight->AddComponent<Rigidbody>()->setMass(2.0f);
+  weight->AddComponent<engine::FixedJoint>()->setBreakForce(5.0f);
+  auto log = weight->AddComponent<BreakLog>();
+  Steps(3);
+  ASSERT_EQ(log->forces.size(), 1u);
+  EXPECT_GT(log->forces[0], 5.0f);
+  EXPECT_NEAR(log->forces[0], 2.0f * 9.81f, 2.0f);
 }
 
 TEST_F(PhysicsDynamicsTest, IgnoredLayerPairsPassThroughEachOther) {
