@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/Box.h"
+#include "savekit/SK7Api.h"
 #include "savekit/SK7Collection.h"
 
 namespace ludomat::savekit {
@@ -26,9 +27,60 @@ class SK7Data {
   // not a collection of that shape raises InvalidCastException.
   const SK7Collection* LoadCollection(const std::string& tag, SK7Shape shape) const;
   std::size_t Count() const { return values_.size(); }
+
+  // Typed loads. A missing tag logs one error and gives the zero value (a value type with
+  // every component 0) or an empty collection; a value of another type or shape raises
+  // InvalidCastException, and so does a null held where a value type is asked for.
+  template <class T>
+  T Load(const std::string& tag) const {
+    if (!TagExists(tag)) {
+      LoadBoxed(tag);
+      return T{};
+    }
+    const engine::rt::Box value = LoadBoxed(tag);
+    if (value.IsNone() && SK7Api::TypeOf<T>().IsValueType())
+      throw engine::rt::InvalidCastException("Specified cast is not valid.");
+    return SK7Api::Unbox<T>(value);
+  }
+  template <class T>
+  std::vector<T> LoadArray(const std::string& tag) const { return Elements<T>(tag, SK7Shape::Array); }
+  template <class T>
+  std::vector<T> LoadList(const std::string& tag) const { return Elements<T>(tag, SK7Shape::List); }
+  template <class T>
+  std::set<T> LoadHashSet(const std::string& tag) const {
+    const std::vector<T> items = Elements<T>(tag, SK7Shape::HashSet);
+    return std::set<T>(items.begin(), items.end());
+  }
+  template <class T>
+  std::deque<T> LoadQueue(const std::string& tag) const {
+    const std::vector<T> items = Elements<T>(tag, SK7Shape::Queue);
+    return std::deque<T>(items.begin(), items.end());
+  }
+  template <class T>
+  std::stack<T> LoadStack(const std::string& tag) const {
+    std::stack<T> out;
+    for (T& item : Elements<T>(tag, SK7Shape::Stack)) out.push(std::move(item));
+    return out;
+  }
+  template <class K, class V>
+  std::map<K, V> LoadDictionary(const std::string& tag) const {
+    std::map<K, V> out;
+    if (const SK7Collection* c = LoadCollection(tag, SK7Shape::Dictionary))
+      for (std::size_t i = 0; i < c->items.size() && i < c->keys.size(); ++i)
+        out.emplace(SK7Api::Unbox<K>(c->keys[i]), SK7Api::Unbox<V>(c->items[i]));
+    return out;
+  }
   const std::vector<std::pair<std::string, engine::rt::Box>>& values() const { return values_; }
 
  private:
+  template <class T>
+  std::vector<T> Elements(const std::string& tag, SK7Shape shape) const {
+    std::vector<T> out;
+    if (const SK7Collection* c = LoadCollection(tag, shape))
+      for (const auto& item : c->items) out.push_back(SK7Api::Unbox<T>(item));
+    return out;
+  }
+
   std::vector<std::pair<std::string, engine::rt::Box>> values_;
   std::unordered_map<std::string, std::size_t> positions_;
 };

@@ -56,6 +56,15 @@ class SK7Type {
 
 using SK7TypePtr = std::shared_ptr<SK7Type>;
 
+// Declares a handler class that writes and reads new values (no read-into).
+#define LUDOMAT_SK7_DECLARE_HANDLER(Name)                                  \
+  class Name final : public SK7Type {                                      \
+   public:                                                                 \
+    Name();                                                                \
+    void Write(const engine::rt::Box& value, SK7Writer& writer) override;  \
+    engine::rt::Box Read(SK7Reader& reader) override;                      \
+  };
+
 class SK7TypeRegistry {
  public:
   // The handler of exactly that type (a new enumeration handler for an enumeration type

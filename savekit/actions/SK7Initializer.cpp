@@ -5,6 +5,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "savekit/SK7Api.h"
+#include "savekit/SK7EngineValueTypes.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
 #include "savekit/SaveKitTexts.h"
@@ -14,6 +15,14 @@ namespace ludomat::savekit {
 void SK7Initializer::RegisterHandlers() {
   SK7TypeRegistry::CreateTable();
   auto add = [](SK7TypePtr handler) { SK7TypeRegistry::Add(std::move(handler)); };
+  add(std::make_shared<SK7Vector2Type>());
+  add(std::make_shared<SK7Vector3Type>());
+  add(std::make_shared<SK7Vector4Type>());
+  add(std::make_shared<SK7QuaternionType>());
+  add(std::make_shared<SK7ColorType>());
+  add(std::make_shared<SK7Color32Type>());
+  add(std::make_shared<SK7RectType>());
+  add(std::make_shared<SK7BoundsType>());
   add(std::make_shared<SK7BoolType>());
   add(std::make_shared<SK7ByteType>());
   add(std::make_shared<SK7CharType>());
@@ -26,7 +35,9 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7UIntType>());
   add(std::make_shared<SK7ULongType>());
   add(std::make_shared<SK7UShortType>());
+  // Among the three handlers of legacy code 32 the enumeration handler comes first.
   add(std::make_shared<SK7EnumType>());
+  add(std::make_shared<SK7Matrix4x4Type>());
   add(std::make_shared<SK7SByteType>());
 }
 
