@@ -57,6 +57,13 @@ engine::rt::Box SK7Api::LoadBoxed(const engine::rt::Type& type, const SK7Setting
   return reader.ReadRecord(type, settings->GetTag());
 }
 
+void SK7Api::LoadIntoBoxed(const engine::rt::Box& target, const SK7SettingsPtr& settings) {
+  const engine::rt::Type* type = target.GetType();
+  if (!type) throw engine::rt::ArgumentNullException("target");
+  SK7Reader reader(settings);
+  reader.ReadRecordInto(*type, settings->GetTag(), target);
+}
+
 void SK7Api::SaveCollection(const SK7Collection& collection, const SK7SettingsPtr& settings) {
   SK7Writer writer(settings);
   if (!writer.WriteRecord(collection, settings->GetTag()))

@@ -74,6 +74,14 @@ class SK7Api {
     return Unbox<T>(LoadBoxed(TypeOf<T>(), own));
   }
 
+  // Reads the record into an existing object (a component): its handler is that of the
+  // target's own type. A missing tag leaves the target as it was.
+  static void LoadIntoBoxed(const engine::rt::Box& target, const SK7SettingsPtr& settings);
+  template <class T>
+  static void LoadInto(std::string_view path, const T& target, const SK7Settings* settings = nullptr) {
+    LoadIntoBoxed(engine::rt::Box::From(target), Own(path, settings));
+  }
+
   // --- one-dimensional arrays and lists (std::vector) -----------------------------------
   template <class T>
   static void SaveArray(const std::vector<T>& values, std::string_view path, const SK7Settings* settings = nullptr) {

@@ -56,14 +56,19 @@ class SK7Type {
 
 using SK7TypePtr = std::shared_ptr<SK7Type>;
 
-// Declares a handler class that writes and reads new values (no read-into).
-#define LUDOMAT_SK7_DECLARE_HANDLER(Name)                                  \
+// Declares a handler class that writes values and reads new ones; the component form
+// also reads into an existing object.
+#define LUDOMAT_SK7_HANDLER_CLASS(Name, ...)                               \
   class Name final : public SK7Type {                                      \
    public:                                                                 \
     Name();                                                                \
     void Write(const engine::rt::Box& value, SK7Writer& writer) override;  \
     engine::rt::Box Read(SK7Reader& reader) override;                      \
+    __VA_ARGS__                                                            \
   };
+#define LUDOMAT_SK7_DECLARE_HANDLER(Name) LUDOMAT_SK7_HANDLER_CLASS(Name)
+#define LUDOMAT_SK7_DECLARE_COMPONENT_HANDLER(Name) \
+  LUDOMAT_SK7_HANDLER_CLASS(Name, void ReadInto(SK7Reader& reader, const engine::rt::Box& target) override;)
 
 class SK7TypeRegistry {
  public:

@@ -5,6 +5,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "savekit/SK7Api.h"
+#include "savekit/SK7ComponentTypes.h"
 #include "savekit/SK7EngineValueTypes.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
@@ -23,6 +24,10 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7Color32Type>());
   add(std::make_shared<SK7RectType>());
   add(std::make_shared<SK7BoundsType>());
+  add(std::make_shared<SK7TransformType>());
+  add(std::make_shared<SK7BoxColliderType>());
+  add(std::make_shared<SK7CapsuleColliderType>());
+  add(std::make_shared<SK7SphereColliderType>());
   add(std::make_shared<SK7BoolType>());
   add(std::make_shared<SK7ByteType>());
   add(std::make_shared<SK7CharType>());

@@ -15,11 +15,15 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/player/Engine.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "savekit/SK7Api.h"
+#include "savekit/SK7ComponentTypes.h"
 #include "savekit/SK7Data.h"
 #include "savekit/SK7EngineValueTypes.h"
 #include "savekit/SK7Reader.h"
@@ -185,6 +189,8 @@ TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
   EXPECT_EQ(order, (std::vector<std::string>{
                        "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Quaternion",
                        "UnityEngine.Color", "UnityEngine.Color32", "UnityEngine.Rect", "UnityEngine.Bounds",
+                       "UnityEngine.Transform", "UnityEngine.BoxCollider", "UnityEngine.CapsuleCollider",
+                       "UnityEngine.SphereCollider",
                        "System.Boolean", "System.Byte", "System.Char", "System.Double", "System.Single",
                        "System.Int32", "System.Int64", "System.Int16", "System.String", "System.UInt32",
                        "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4", "System.SByte"}));
@@ -224,6 +230,72 @@ TEST_F(HandlerTest, LookupsByCodeAndTheLastHit) {
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i)
     EXPECT_EQ(after[i], after[i]->typeText() == "System.Int32" ? SK7TypePtr(replacement) : before[i]);
+}
+
+}  // namespace
+}  // namespace ludomat::savekit::testing
+
+namespace ludomat::savekit::testing {
+namespace {
+
+TEST_F(HandlerTest, ComponentsSaveAndLoadInto) {
+  const auto object = engine::GameObject::Create("hero");
+  const auto t = object->transform();
+  t->setLocalPosition({1, 2, 3});
+  t->setLocalRotation(engine::Quaternion(0, 0, 1, 0));
+  t->setLocalScale({2, 2, 2});
+  object->setTag("Player");
+  const auto box = object->AddComponent<engine::BoxCollider>();
+  box->setCenter({0, 1, 0});
+  box->setSize({3, 3, 3});
+  box->setIsTrigger(true);
+  const auto sphere = object->AddComponent<engine::SphereCollider>();
+  sphere->setRadius(4);
+  const auto capsule = object->AddComponent<engine::CapsuleCollider>();
+  capsule->setHeight(5);
+  capsule->setDirection(2);
+
+  SK7Api::Save(t, "obj.sav?tag=t");
+  SK7Api::Save(box, "obj.sav?tag=box");
+  SK7Api::Save(sphere, "obj.sav?tag=sphere");
+  SK7Api::Save(capsule, "obj.sav?tag=capsule");
+  // The transform's data: field count 4, position, rotation, scale, tag.
+  auto reader = SK7Reader::CreateFromPath("obj.sav");
+  ASSERT_TRUE(reader->ScanToTag("t"));
+  reader->ReadHeader();
+  EXPECT_EQ(Hex(reader->ReadBytes(1 + 12 + 16 + 12 + 7)),
+            Hex(Cat({{4}, Floats({1, 2, 3, 0, 0, 1, 0, 2, 2, 2}), {6, 'P', 'l', 'a', 'y', 'e', 'r'}})));
+
+  const auto other = engine::GameObject::Create("copy");
+  const auto otherBox = other->AddComponent<engine::BoxCollider>();
+  const auto otherSphere = other->AddComponent<engine::SphereCollider>();
+  const auto otherCapsule = other->AddComponent<engine::CapsuleCollider>();
+  SK7Api::LoadInto("obj.sav?tag=t", other->transform());
+  SK7Api::LoadInto("obj.sav?tag=box", otherBox);
+  SK7Api::LoadInto("obj.sav?tag=sphere", otherSphere);
+  SK7Api::LoadInto("obj.sav?tag=capsule", otherCapsule);
+  EXPECT_EQ(other->transform()->localPosition(), engine::Vector3(1, 2, 3));
+  EXPECT_EQ(other->transform()->localScale(), engine::Vector3(2, 2, 2));
+  EXPECT_EQ(other->tag(), "Player");
+  EXPECT_EQ(otherBox->size(), engine::Vector3(3, 3, 3));
+  EXPECT_TRUE(otherBox->isTrigger());
+  EXPECT_EQ(otherSphere->radius(), 4);
+  EXPECT_EQ(otherCapsule->height(), 5);
+  EXPECT_EQ(otherCapsule->direction(), 2);
+
+  // Read without a target: a new scene object holding the component.
+  const auto loaded = SK7Api::Load<engine::Ref<engine::BoxCollider>>("obj.sav?tag=box");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->gameObject()->name(), std::string(kNewObjectName));
+  EXPECT_EQ(loaded->center(), engine::Vector3(0, 1, 0));
+
+  // A field count of 0 leaves the new transform at its defaults.
+  const Bytes empty = Cat({{0x7E, 1, 'z', 6, 0, 0, 0, 0xFF}, Le32(SK7SuperFastHash("UnityEngine.Transform")), {0, 0x7B}});
+  WriteFile(InFolder("zero.sav"), empty);
+  const auto fresh = SK7Api::Load<engine::Ref<engine::Transform>>("zero.sav?tag=z");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->localPosition(), engine::Vector3(0, 0, 0));
+  EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace
