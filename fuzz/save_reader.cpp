@@ -3,6 +3,8 @@
 // the tag index), typed lookups of every tag, record copying (merge and rename into a
 // memory writer), or one header. Damaged stores must fail with the kit's own errors
 // (engine::rt::Exception and its kinds), never crash, hang or allocate without bound.
+// Records of components and textures read without a target make new objects; they are
+// destroyed after each input.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/player/Debug.h"
+#include "fuzz/HarnessKit.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/SK7Api.h"
@@ -102,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::rt::Exception&) {
     // The kit's errors for a damaged store.
   }
+  // Component and texture records make objects: they go with the input.
+  fuzzing::DestroyObjectsAfter(0);
   SK7TagIndexCache::Clear();
   Log()->Clear();
   return 0;

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/scene/Transform.h"
@@ -160,6 +161,46 @@ void SK7CapsuleColliderType::ReadInto(SK7Reader& reader, const Box& target) {
       [&] { c.setHeight(reader.ReadFloat()); },
       [&] { c.setDirection(reader.ReadInt32()); },
       [&] { c.setIsTrigger(reader.ReadBool()); });
+}
+
+// --- textures ---------------------------------------------------------------------------
+
+SK7Texture2DType::SK7Texture2DType() : SK7Type(SK7Api::TypeOf<engine::Ref<engine::Texture2D>>()) { legacyCode_ = 17; }
+
+void SK7Texture2DType::Write(const Box& value, SK7Writer& writer) {
+  const auto& texture = ComponentIn<engine::Texture2D>(value, *this, false);
+  writer.WriteByte(6);
+  const std::vector<std::uint8_t> png = texture.EncodeToPNG();
+  if (png.empty()) throw engine::rt::NullReferenceException("Stowkeep: the texture cannot be encoded as PNG");
+  writer.WriteInt32(static_cast<std::int32_t>(png.size()));
+  writer.WriteRaw(png);
+  writer.WriteInt32(static_cast<std::int32_t>(texture.filterMode()));
+  writer.WriteInt32(texture.anisoLevel());
+  writer.WriteInt32(static_cast<std::int32_t>(texture.wrapMode()));
+  writer.WriteFloat(texture.mipMapBias());
+}
+
+Box SK7Texture2DType::Read(SK7Reader& reader) {
+  // The stand-in's textures are at least 1 x 1; the image read replaces size and pixels.
+  const Box texture = Box::From(engine::Texture2D::Create(1, 1));
+  ReadInto(reader, texture);
+  return texture;
+}
+
+void SK7Texture2DType::ReadInto(SK7Reader& reader, const Box& target) {
+  auto& texture = ComponentIn<engine::Texture2D>(target, *this, false);
+  ReadFields(
+      reader,
+      [&] {
+        const std::int32_t n = reader.ReadCount();
+        const std::vector<std::uint8_t> png = reader.ReadBytes(n);
+        if (!texture.LoadImage(png)) throw engine::rt::FormatException("Stowkeep: the stored image is not a readable PNG");
+        texture.Apply();
+      },
+      [&] { texture.setFilterMode(static_cast<engine::FilterMode>(reader.ReadInt32())); },
+      [&] { texture.setAnisoLevel(reader.ReadInt32()); },
+      [&] { texture.setWrapMode(static_cast<engine::TextureWrapMode>(reader.ReadInt32())); },
+      [&] { texture.setMipMapBias(reader.ReadFloat()); });
 }
 
 }  // namespace ludomat::savekit

@@ -36,3 +36,11 @@ LUDOMAT_SK7_DECLARE_COMPONENT_HANDLER(SK7SphereColliderType)
 LUDOMAT_SK7_DECLARE_COMPONENT_HANDLER(SK7CapsuleColliderType)
 
 }  // namespace ludomat::savekit
+
+namespace ludomat::savekit {
+
+// Field count 6 and five fields: the image as PNG (int32 length and the bytes), filter
+// mode, anisotropic level, wrap mode, mip-map bias.
+LUDOMAT_SK7_DECLARE_COMPONENT_HANDLER(SK7Texture2DType)
+
+}  // namespace ludomat::savekit

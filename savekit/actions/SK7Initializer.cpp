@@ -19,6 +19,7 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7Vector2Type>());
   add(std::make_shared<SK7Vector3Type>());
   add(std::make_shared<SK7Vector4Type>());
+  add(std::make_shared<SK7Texture2DType>());
   add(std::make_shared<SK7QuaternionType>());
   add(std::make_shared<SK7ColorType>());
   add(std::make_shared<SK7Color32Type>());

@@ -19,6 +19,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/player/Engine.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -187,7 +188,8 @@ TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
   std::vector<std::string> order;
   for (const auto& h : SK7TypeRegistry::Handlers()) order.push_back(h->typeText());
   EXPECT_EQ(order, (std::vector<std::string>{
-                       "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Quaternion",
+                       "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Texture2D",
+                       "UnityEngine.Quaternion",
                        "UnityEngine.Color", "UnityEngine.Color32", "UnityEngine.Rect", "UnityEngine.Bounds",
                        "UnityEngine.Transform", "UnityEngine.BoxCollider", "UnityEngine.CapsuleCollider",
                        "UnityEngine.SphereCollider",
@@ -296,6 +298,49 @@ TEST_F(HandlerTest, ComponentsSaveAndLoadInto) {
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->localPosition(), engine::Vector3(0, 0, 0));
   EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
+}
+
+}  // namespace
+}  // namespace ludomat::savekit::testing
+
+namespace ludomat::savekit::testing {
+namespace {
+
+TEST_F(HandlerTest, TexturesAsPng) {
+  const auto texture = engine::Texture2D::Create(2, 2);
+  texture->SetPixel(0, 0, engine::Color(1, 0, 0, 1));
+  texture->SetPixel(1, 1, engine::Color(0, 0, 1, 0.5f));
+  texture->Apply();
+  texture->setFilterMode(engine::FilterMode::Point);
+  texture->setAnisoLevel(4);
+  texture->setWrapMode(engine::TextureWrapMode::Clamp);
+  texture->setMipMapBias(0.5f);
+  SK7Api::Save(texture, "tex.sav?tag=t");
+  const auto back = SK7Api::Load<engine::Ref<engine::Texture2D>>("tex.sav?tag=t");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 2);
+  EXPECT_EQ(back->pixels(), texture->pixels());
+  EXPECT_EQ(back->filterMode(), engine::FilterMode::Point);
+  EXPECT_EQ(back->anisoLevel(), 4);
+  EXPECT_EQ(back->wrapMode(), engine::TextureWrapMode::Clamp);
+  EXPECT_EQ(back->mipMapBias(), 0.5f);
+  EXPECT_EQ(DataOf("tex.sav").at(0), 6);
+
+  // A field count of 2: the image and the filter mode only.
+  const std::vector<std::uint8_t> png = texture->EncodeToPNG();
+  const Bytes data = Cat({{2}, Le32(static_cast<std::int32_t>(png.size())), png, Le32(0)});
+  const Bytes body = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), data, {0x7B}});
+  WriteFile(InFolder("short.sav"), Cat({{0x7E, 1, 's'}, Le32(static_cast<std::int32_t>(body.size())), body}));
+  const auto shortBack = SK7Api::Load<engine::Ref<engine::Texture2D>>("short.sav?tag=s");
+  ASSERT_TRUE(shortBack);
+  EXPECT_EQ(shortBack->pixels(), texture->pixels());
+  EXPECT_EQ(shortBack->filterMode(), engine::FilterMode::Point);
+  EXPECT_EQ(shortBack->anisoLevel(), 1);  // the default, not read
+
+  // Bytes that are no PNG fail.
+  const Bytes junk = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), {1}, Le32(3), {1, 2, 3}, {0x7B}});
+  WriteFile(InFolder("junk.sav"), Cat({{0x7E, 1, 'j'}, Le32(static_cast<std::int32_t>(junk.size())), junk}));
+  EXPECT_THROW(SK7Api::Load<engine::Ref<engine::Texture2D>>("junk.sav?tag=j"), engine::rt::FormatException);
 }
 
 }  // namespace
