@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "engine/player/Debug.h"
-#include "fuzz/HarnessKit.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectRegistry.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/SK7Api.h"
@@ -40,6 +41,20 @@ void Start() {
     return true;
   }();
   (void)started;
+}
+
+// Destroys every engine object (the kit's records of components and textures make them)
+// and frees their memory; a component goes with its game object.
+void DestroyObjects() {
+  std::vector<engine::Ref<engine::Object>> made;
+  engine::ObjectRegistry::ForEach([&](engine::Object& object) {
+    made.emplace_back(std::static_pointer_cast<engine::Object>(object.shared_from_this()));
+    return true;
+  });
+  for (const auto& object : made)
+    if (object.exists()) engine::Object::DestroyImmediate(object);
+  made.clear();
+  engine::ObjectRegistry::ReleaseGraveyard();
 }
 
 SK7SettingsPtr Memory() {
@@ -106,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The kit's errors for a damaged store.
   }
   // Component and texture records make objects: they go with the input.
-  fuzzing::DestroyObjectsAfter(0);
+  DestroyObjects();
   SK7TagIndexCache::Clear();
   Log()->Clear();
   return 0;
