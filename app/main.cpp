@@ -9,7 +9,7 @@
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
 //                     [--save OUT] [--screenshot FILE [--at N]] [--prefs FILE]
-//                     [--audio FILE]
+//                     [--save-folder DIR] [--audio FILE]
 //   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
@@ -46,6 +46,7 @@
 #include "engine/player/Engine.h"
 #include "engine/player/Player.h"
 #include "engine/player/PlayerPrefs.h"
+#include "savekit/SK7Settings.h"
 #include "engine/player/Time.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/scene/GameObject.h"
@@ -95,6 +96,8 @@ constexpr const char* kUsage =
     "                   stereo, 44100 Hz), as long as the run's game time\n"
     "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
     "                   resources folder's parent)\n"
+    "  --save-folder DIR  the folder of the save kit's file stores (default: saves/ beside\n"
+    "                   the preferences file)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
@@ -134,6 +137,7 @@ struct Options {
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
   int screenshotFrame = 0;
   std::string prefs;
+  std::string saveFolder;
   std::string audio;
 };
 
@@ -209,6 +213,12 @@ std::string PrefsFile(const Options& options) {
   return (folder / "PlayerPrefs.json").string();
 }
 
+// The save kit's folder: --save-folder, else "saves" beside the preferences file.
+std::string SaveFolder(const Options& options) {
+  if (!options.saveFolder.empty()) return options.saveFolder;
+  return (std::filesystem::path(PrefsFile(options)).parent_path() / "saves").string();
+}
+
 // Installs the scene files (the first scene and its build list, when it has one) and
 // requests the first scene. False, with the reason printed, when the list is unusable.
 bool StartScenes(const std::string& path) {
@@ -256,6 +266,7 @@ int Run(const Options& options) {
   engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout, false));
   engine::Debug::AddSink(ErrorWatchSink());
   engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
+  ludomat::savekit::SK7Platform::SetSaveFolder(SaveFolder(options));
   engine::Application::setTargetFrameRate(options.fps);
   // The host turns the log off when it wakes in the player; --log keeps it on.
   if (options.log) ludomat::FsmLog::SetKeepLoggingOn(true);
@@ -413,6 +424,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--audio") {
       if (!value(v) || v.empty()) return BadArguments("--audio needs a file");
       options.audio = std::string(v);
+    } else if (arg == "--save-folder") {
+      if (!value(v) || v.empty()) return BadArguments("--save-folder needs a folder");
+      options.saveFolder = std::string(v);
     } else if (arg == "--prefs") {
       if (!value(v) || v.empty()) return BadArguments("--prefs needs a file");
       options.prefs = std::string(v);

@@ -14,6 +14,7 @@
 #include "engine/player/Screen.h"
 #include "engine/player/Time.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectRegistry.h"
@@ -58,6 +59,7 @@ void Engine::Reset() {
   GuiSystem::Reset();  // GUI, input, cursor, draw list, shared textures
   RenderSettings::Reset();
   AudioSystem::Reset();  // listener, mix recording, sound-file loaders
+  rt::ClearWriteFailure();
   const auto hooks = ResetHooks();
   for (const auto& hook : hooks) hook.run();
 }

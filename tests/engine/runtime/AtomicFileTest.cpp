@@ -66,3 +66,39 @@ TEST_F(AtomicFileTest, MissingFolderIsReportedWithTheReason) {
 }
 
 }  // namespace
+
+TEST_F(AtomicFileTest, FailureSeamCutsAWriteShort) {
+  const auto target = (folder_ / "store.bin").string();
+  ASSERT_TRUE(engine::rt::WriteFileAtomically(target, std::string_view("old content")));
+  engine::rt::FailFileWritesAfter(3);
+  std::string error;
+  EXPECT_FALSE(engine::rt::WriteFileAtomically(target, std::string_view("new content"), &error));
+  engine::rt::ClearWriteFailure();
+  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_EQ(Slurp(target), "old content");
+  EXPECT_EQ(FilesIn(), 1);
+}
+
+TEST_F(AtomicFileTest, PieceByPieceWriterCommitsOrLeavesNothing) {
+  const auto target = (folder_ / "pieces.bin").string();
+  {
+    engine::rt::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target));
+    ASSERT_TRUE(writer.Write("xxxx-tail", 9));
+    ASSERT_TRUE(writer.Seek(0));
+    ASSERT_TRUE(writer.Write("head", 4));
+    char back[9] = {};
+    EXPECT_EQ(writer.ReadAt(0, back, sizeof back), 9);
+    EXPECT_EQ(std::string(back, 9), "head-tail");
+    EXPECT_FALSE(fs::exists(target));  // nothing reaches the target before the commit
+    ASSERT_TRUE(writer.Commit());
+  }
+  EXPECT_EQ(Slurp(target), "head-tail");
+  {
+    engine::rt::AtomicFileWriter dropped;
+    ASSERT_TRUE(dropped.Open(target));
+    ASSERT_TRUE(dropped.Write("other", 5));
+  }
+  EXPECT_EQ(Slurp(target), "head-tail");
+  EXPECT_EQ(FilesIn(), 1);
+}

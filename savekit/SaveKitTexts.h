@@ -1,0 +1,112 @@
+#pragma once
+// The save kit's fixed texts: path parameter names and value words, separators, file and
+// resource names, suffixes and the texts of its error logs.
+
+#include <string_view>
+
+namespace ludomat::savekit::texts {
+
+// The namespace of the kit's registered types.
+inline constexpr std::string_view kNamespace = "Stowkeep";
+
+// --- paths ------------------------------------------------------------------------------
+inline constexpr std::string_view kSeparator = "/";
+// What other parts put between a path and a tag: "?" and the tag parameter's name and "=".
+inline constexpr std::string_view kTagIntroducer = "?tag=";
+
+// Parameter names, lower case (a given name is lower-cased before the lookup), with the
+// parameter number each selects.
+struct ParameterName {
+  std::string_view name;
+  int number;
+};
+inline constexpr ParameterName kParameterNames[] = {
+    {"tag", 0},           {"encrypt", 1},           {"encryptiontype", 2}, {"cipher", 2},
+    {"location", 3},      {"password", 4},          {"encryptionpassword", 4},
+    {"webuser", 5},       {"webusername", 5},       {"webpass", 6},        {"webpassword", 6},
+    {"webfile", 7},       {"webfilename", 7},       {"filename", 7},       {"savenormals", 8},
+    {"saveuv", 9},        {"saveuv2", 10},          {"savetangents", 11},  {"version", 12},
+};
+
+inline constexpr std::string_view kFalseWord = "false";
+inline constexpr std::string_view kTrueWord = "true";
+
+struct ValueWord {
+  std::string_view word;
+  int value;
+};
+// Encryption types: 0 the password cipher, 1 the XOR scrambler.
+inline constexpr ValueWord kEncryptionTypeWords[] = {{"password", 0}, {"aes", 0}, {"xor", 1}, {"scramble", 1}};
+// Locations: 0 player preferences, 1 file, 2 read-only resource, 3 memory.
+inline constexpr ValueWord kLocationWords[] = {
+    {"playerprefs", 0}, {"prefs", 0},     {"preferences", 0}, {"file", 1}, {"disk", 1},
+    {"resource", 2},    {"resources", 2}, {"memory", 3},      {"ram", 3},
+};
+
+inline constexpr std::string_view kImageExtensions[] = {".png", ".jpg", ".jpeg"};
+
+// --- defaults ---------------------------------------------------------------------------
+inline constexpr std::string_view kWindowsFolder = "Stowkeep";
+inline constexpr std::string_view kMacFolder = "Stowkeep";
+inline constexpr std::string_view kDefaultWebFilename = "stowkeep.sk7";
+// The initializer object among the engine's resources.
+inline constexpr std::string_view kInitializerResource = "Stowkeep/SK7Initializer";
+
+// --- stores -----------------------------------------------------------------------------
+inline constexpr std::string_view kTemporarySuffix = ".sk7tmp";
+inline constexpr std::string_view kResourceExtension = ".bytes";
+
+// --- errors -----------------------------------------------------------------------------
+inline constexpr std::string_view kFormatError = "Stowkeep: the store is not in the save record format";
+inline constexpr std::string_view kEndOfData = "Stowkeep: the store ends inside a record";
+inline constexpr std::string_view kPathHoldsNul = "Stowkeep: a path may not hold a NUL character";
+inline constexpr std::string_view kTooManyQuestionMarks = "Stowkeep: a path may hold one \"?\" only, so no parameter was applied: ";
+inline constexpr std::string_view kOddParameterCount = "Stowkeep: a path parameter has no value: ";
+inline constexpr std::string_view kUnknownParameter = "Stowkeep: unknown path parameter: ";
+inline constexpr std::string_view kNotTrueOrFalse = "Stowkeep: path parameter {0} takes true or false, not {1}";
+inline constexpr std::string_view kBadEncryptionType = "Stowkeep: path parameter {0} takes password, aes, xor or scramble";
+inline constexpr std::string_view kBadLocation = "Stowkeep: path parameter {0} does not know the location {1}";
+inline constexpr std::string_view kNoFilesOnPlatform =
+    "Stowkeep: files are not available on this platform; player preferences are used instead";
+inline constexpr std::string_view kResourceExtensionWrong = "Stowkeep: a resource store must end with .bytes: ";
+inline constexpr std::string_view kResourceMissing = "Stowkeep: no text asset among the resources named ";
+inline constexpr std::string_view kResourceReadOnly = "Stowkeep: resources are read only: ";
+inline constexpr std::string_view kBadLocationCode = "Stowkeep: unknown save location ";
+inline constexpr std::string_view kInitializerMissing = "Stowkeep: no initializer among the resources: ";
+
+// Writer
+inline constexpr std::string_view kHeaderNoHandler = "Stowkeep: no value-type handler, the record was not written";
+inline constexpr std::string_view kCollectionNoHandlerAfter = " has no value-type handler";
+inline constexpr std::string_view kWriteNoHandlerBefore = "Stowkeep: cannot write ";
+inline constexpr std::string_view kWriteNoHandlerAfter = ": it has no value-type handler";
+inline constexpr std::string_view kSaveNothingWritten = "Stowkeep: nothing was saved under the tag ";
+
+// Reader
+inline constexpr std::string_view kTagMissing = "Stowkeep: the store holds no record of the tag";
+inline constexpr std::string_view kReadHandlerMissing = "Stowkeep: no value-type handler for the requested type";
+inline constexpr std::string_view kSingleExpected = "Stowkeep: a single value was asked for, the record holds a collection";
+inline constexpr std::string_view kCollectionExpected = "Stowkeep: the record's collection differs from the one asked for";
+inline constexpr std::string_view kKeyTypeDiffers = "Stowkeep: the record's key type differs from the one asked for";
+inline constexpr std::string_view kValueTypeDiffers = "Stowkeep: the record's value type differs from the one asked for";
+inline constexpr std::string_view kReadNoHandlerBefore = "Stowkeep: cannot read ";
+inline constexpr std::string_view kReadNoHandlerAfter = ": it has no value-type handler";
+inline constexpr std::string_view kRankError = "Stowkeep: the array record has rank ";
+inline constexpr std::string_view kUnknownLegacyCode = "Stowkeep: no value-type handler has the legacy code ";
+inline constexpr std::string_view kNegativeCount = "Stowkeep: a count in the store is negative or larger than the bytes left";
+
+// Handlers
+inline constexpr std::string_view kTypeReadBefore = "Stowkeep: values of ";
+inline constexpr std::string_view kTypeReadAfter = " cannot be read as new objects";
+inline constexpr std::string_view kTypeReadIntoBefore = "Stowkeep: values of ";
+inline constexpr std::string_view kTypeReadIntoAfter = " cannot be read into an existing object";
+
+// Tag index text form
+inline constexpr std::string_view kIndexEntry = "tag ";
+inline constexpr std::string_view kIndexRecord = " record ";
+inline constexpr std::string_view kIndexHeader = " header ";
+inline constexpr std::string_view kIndexNext = " next ";
+
+// Loaded data
+inline constexpr std::string_view kDataTagMissing = "Stowkeep: the loaded data holds no value of the tag";
+
+}  // namespace ludomat::savekit::texts
