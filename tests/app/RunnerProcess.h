@@ -20,9 +20,29 @@ struct RunnerResult {
   std::string out;
 };
 
+// The runner keeps its preferences in the user's data folder: every run a test starts
+// gets a data folder of its own instead (XDG_DATA_HOME, for the whole test process),
+// removed when the process ends.
+inline const std::filesystem::path& TestDataHome() {
+  static const std::filesystem::path folder = [] {
+    const auto path = std::filesystem::temp_directory_path() / ("ludomat_data_home_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("ludomat_data_home_" + std::to_string(::getpid())),
+                                  ec);
+    });
+    return path;
+  }();
+  return folder;
+}
+
 // LUDOMAT_RUNNER names the program; otherwise it is the build's app/ludomat beside the
 // test program's folder. Empty when there is none.
 inline std::string RunnerPath() {
+  TestDataHome();
   if (const char* path = std::getenv("LUDOMAT_RUNNER")) return path;
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
