@@ -169,6 +169,18 @@ TEST_F(RunnerToolsTest, WatchShowsVariablesAtStartAndWhenTheyChange) {
       << globals.out;
 }
 
+TEST_F(RunnerToolsTest, WatchReachesTheVariablesOfSubMachines) {
+  // The messenger runs the Courier template as a sub-machine of its Sender machine.
+  const RunnerResult r =
+      RunRunnerWith("run \"" + SourcePath("examples/messenger.scene.json") + "\" --frames 90 --watch travelTime");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto lines = LinesWith(r.out, {"[Watch]", "/Courier: travelTime = "});
+  ASSERT_FALSE(lines.empty()) << r.out;
+  EXPECT_EQ(lines.front().find("[Watch] frame "), 0u) << lines.front();
+  EXPECT_NE(lines.front().find(": Sender/"), std::string::npos) << lines.front();
+  EXPECT_EQ(r.out.find("no machine of the scene"), std::string::npos) << r.out;
+}
+
 TEST_F(RunnerToolsTest, SendDeliversAnEventFromOutsideAtTheStartOfItsFrame) {
   struct Case {
     const char* send;
