@@ -1,11 +1,8 @@
 // The README's quick start runs as it is written: its scene file, then each block of
 // commands with the output shown after it.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,16 +47,9 @@ std::vector<Block> QuickStartBlocks(const std::string& readme) {
 // Runs shell commands in `folder` with `ludomat` standing for the runner; stdout and
 // stderr together.
 std::string RunCommands(const fs::path& folder, const std::string& commands) {
-  const std::string script = "cd \"" + folder.string() + "\" && ludomat() { \"" + RunnerPath() + "\" \"$@\"; } && " +
-                             "{\n" + commands + "} 2>&1";
-  FILE* pipe = popen(script.c_str(), "r");
-  std::string out;
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
+  return RunShell("cd \"" + folder.string() + "\" && ludomat() { \"" + RunnerPath() + "\" \"$@\"; } && {\n" + commands +
+                  "} 2>&1")
+      .out;
 }
 
 TEST(ReadmeQuickStartTest, EveryCommandGivesTheOutputShown) {

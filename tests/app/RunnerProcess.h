@@ -68,9 +68,9 @@ inline std::filesystem::path TempFile(const std::string& name, const std::string
   return path;
 }
 
-inline RunnerResult RunRunnerWith(const std::string& arguments) {
+// A shell command, its exit code and its standard output.
+inline RunnerResult RunShell(const std::string& command) {
   RunnerResult result;
-  const std::string command = "\"" + RunnerPath() + "\" " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 4096> buffer{};
@@ -79,6 +79,10 @@ inline RunnerResult RunRunnerWith(const std::string& arguments) {
   const int status = pclose(pipe);
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+inline RunnerResult RunRunnerWith(const std::string& arguments) {
+  return RunShell("\"" + RunnerPath() + "\" " + arguments + " 2>&1");
 }
 
 }  // namespace ludomat::testing

@@ -156,16 +156,7 @@ namespace {
 
 // The runner with environment settings before it; stdout and stderr together.
 Result RunWithEnvironment(const std::string& environment, const std::string& arguments) {
-  Result result;
-  const std::string command = "env " + environment + " \"" + Runner() + "\" " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return ludomat::testing::RunShell("env " + environment + " \"" + Runner() + "\" " + arguments + " 2>&1");
 }
 
 TEST_F(RunnerTest, PreferencesLiveInTheUsersDataFolderAndTheRunnerSaysWhereOnce) {
