@@ -1,5 +1,6 @@
 #include "actions/ActionLibrary.h"
 
+#include "actions/ActionDescriptions.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/KitModule.h"
 #include "hosting/LudomatFSM.h"
@@ -11,6 +12,7 @@ void RegisterActionLibrary(engine::rt::TypeRegistry& reg) {
   RegisterCoreActions(reg);
   RegisterWorldActions(reg);
   RegisterPresentationActions(reg);
+  DescribeActions(reg);
 }
 
 void RegisterKitModuleWithActions(engine::rt::TypeRegistry& reg) {

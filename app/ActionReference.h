@@ -17,6 +17,7 @@ struct ActionParamInfo {
   std::string defaultText;  // the value after the action's Reset
   std::string tooltip;
   std::string variable;     // "yes", "items" (an array of variables) or "no"
+  std::string members;      // an enumeration's members, "0 World, 1 Self"; empty for other kinds
 };
 
 struct ActionInfo {

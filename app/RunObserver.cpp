@@ -1,7 +1,9 @@
 #include "app/RunObserver.h"
 
 #include "app/RunnerTexts.h"
+#include "core/DelayedEvent.h"
 #include "core/Fsm.h"
+#include "core/FsmEventData.h"
 #include "core/FsmEvent.h"
 #include "core/FsmLabels.h"
 #include "core/FsmLogEntry.h"
@@ -23,14 +25,29 @@ const char* KindLeadIn(FsmLogType kind) {
 
 std::string StateName(const FsmState* state) { return state != nullptr ? state->Name : std::string(texts::kNoState); }
 
-// Who sent the event of an event entry: "<object>/<machine>: <state>[: <action>]", or the
-// outside-code text when no state sent it.
-std::string SenderText(const FsmLogEntry& entry) {
-  const FsmState* state = entry.SentByState.get();
-  if (state == nullptr) return texts::kSentFromOutside;
-  std::string text = state->Fsm != nullptr ? MachineKey(*state->Fsm) + ": " : std::string();
-  text += state->Name;
-  if (entry.Action) text += ": " + (entry.Action->Name.empty() ? labels::StripNamespace(entry.Action->ToString()) : entry.Action->Name);
+std::string ActionName(const FsmStateAction& action) {
+  return action.Name.empty() ? labels::StripNamespace(action.ToString()) : action.Name;
+}
+
+// "<object>/<machine>: <state>[: <action>]" of a state and the action running in it.
+std::string PlaceText(const FsmState& state, const FsmStateAction* action) {
+  std::string text = state.Fsm != nullptr ? MachineKey(*state.Fsm) + ": " : std::string();
+  text += state.Name;
+  if (action != nullptr) text += ": " + ActionName(*action);
+  return text;
+}
+
+// Who sent an event: the sender's place, or the outside-code text when no state sent it;
+// for a delayed event also the place that scheduled it.
+std::string SenderText(const FsmState* state, const FsmStateAction* action) {
+  std::string text = texts::kSentBy;
+  text += state != nullptr ? PlaceText(*state, action) : std::string(texts::kSentFromOutside);
+  if (const DelayedEvent* delayed = DelayedEvent::Sending()) {
+    if (const auto scheduler = delayed->ScheduledByState()) {
+      const auto schedulingAction = delayed->ScheduledByAction();
+      text += std::string(texts::kScheduledBy) + PlaceText(*scheduler, schedulingAction.get());
+    }
+  }
   return text;
 }
 
@@ -105,9 +122,23 @@ void RunObserver::EntryAdded(FsmLogEntry& entry) {
   if (!log_ || entry.LogType == FsmLogType::Transition) return;
   const Fsm* fsm = entry.Fsm();
   std::string text = KindLeadIn(entry.LogType) + entry.Text();
-  if (entry.LogType == FsmLogType::Event) text += std::string(" (") + texts::kSentBy + SenderText(entry) + ")";
+  if (entry.LogType == FsmLogType::Event)
+    text += " (" + SenderText(entry.SentByState.get(), entry.Action.get()) + ")";
   std::fprintf(out_, "[Fsm] frame %d: %s: %s: %s\n", frame_, fsm != nullptr ? MachineKey(*fsm).c_str() : "",
                StateName(entry.State.get()).c_str(), text.c_str());
+}
+
+}  // namespace ludomat::app
+
+namespace ludomat::app {
+
+void RunObserver::EventNotTaken(Fsm& fsm, FsmState& state, const FsmEvent& fsmEvent, bool claimed) {
+  if (!log_) return;
+  const FsmEventData* data = Fsm::EventData.get();
+  const std::string sender = SenderText(data != nullptr ? data->SentByState : nullptr,
+                                        data != nullptr ? data->SentByAction : nullptr);
+  std::fprintf(out_, "[Fsm] frame %d: %s: %s: EVENT: %s (%s) (%s)\n", frame_, MachineKey(fsm).c_str(), state.Name.c_str(),
+               fsmEvent.Name().c_str(), claimed ? texts::kClaimedByAction : texts::kNoTransition, sender.c_str());
 }
 
 }  // namespace ludomat::app

@@ -32,6 +32,7 @@ class RunObserver final : public FsmObserver {
   void TransitionTaken(Fsm& fsm, const FsmTransition& transition) override;
   void StateEntered(Fsm& fsm, FsmState& state) override;
   void EntryAdded(FsmLogEntry& entry) override;
+  void EventNotTaken(Fsm& fsm, FsmState& state, const FsmEvent& fsmEvent, bool claimed) override;
 
  private:
   // What the trace knows of one machine.

@@ -19,6 +19,10 @@ inline constexpr const char* kLogErrorLeadIn = "ERROR: ";
 inline constexpr const char* kLogTransitionLeadIn = "TRANSITION: ";
 inline constexpr const char* kSentBy = "sent by ";
 inline constexpr const char* kSentFromOutside = "outside code";
+inline constexpr const char* kScheduledBy = ", delayed by ";
+// An event that fired no transition of the active state.
+inline constexpr const char* kNoTransition = "no transition";
+inline constexpr const char* kClaimedByAction = "no transition: an action claimed it";
 
 // Watch lines: the owner shown for a global variable.
 inline constexpr const char* kGlobalsOwner = "(globals)";

@@ -28,11 +28,20 @@ void VariableWatch::Print(int frame) {
   for (const auto& host : FsmHost::FsmList()) {
     if (!host.exists()) continue;
     const Fsm* fsm = host.ptr()->FsmPtr();
-    if (fsm == nullptr || !fsm->Variables) continue;
-    PrintSet(frame, host.ptr(), MachineKey(*fsm), *fsm->Variables);
+    if (fsm == nullptr) continue;
+    PrintMachine(frame, *fsm, MachineKey(*fsm), 0);
   }
   if (const FsmVariableSet* globals = FsmVariableSet::GetGlobalVariables())
     PrintSet(frame, nullptr, texts::kGlobalsOwner, *globals);
+}
+
+// A machine's variables, then its sub-machines' as "<object>/<machine>/<sub>" (nested
+// ones a level further each).
+void VariableWatch::PrintMachine(int frame, const Fsm& fsm, const std::string& label, int depth) {
+  if (fsm.Variables) PrintSet(frame, &fsm, label, *fsm.Variables);
+  if (depth >= 8) return;
+  for (const auto& sub : fsm.SubFsmList)
+    if (sub) PrintMachine(frame, *sub, label + "/" + sub->Name, depth + 1);
 }
 
 void VariableWatch::PrintSet(int frame, const void* owner, const std::string& label, const FsmVariableSet& set) {

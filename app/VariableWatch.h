@@ -1,7 +1,8 @@
 #pragma once
 // --watch: after the scene loads and at the end of every frame, the runner prints each
-// watched variable (of any machine, or global) whose text form changed since it was last
-// seen, and every watched variable the first time it is seen.
+// watched variable (of any machine, its sub-machines as "Object/Machine/Sub", or global)
+// whose text form changed since it was last seen, and every watched variable the first
+// time it is seen.
 
 #include <cstdio>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 namespace ludomat {
+class Fsm;
 class FsmVariableSet;
 }
 
@@ -27,6 +29,7 @@ class VariableWatch {
   std::vector<std::string> NamesNeverSeen() const;
 
  private:
+  void PrintMachine(int frame, const Fsm& fsm, const std::string& label, int depth);
   void PrintSet(int frame, const void* owner, const std::string& label, const FsmVariableSet& set);
   bool Watched(const std::string& name) const;
 

@@ -9,14 +9,14 @@
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
 //                     [--save OUT] [--screenshot FILE [--at N]] [--prefs FILE]
-//                     [--save-folder DIR] [--audio FILE]
+//                     [--save-folder DIR] [--audio FILE] [--strict]
 //   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
 // Exit codes: 0 success, 1 the scene failed to load (or could not be saved, or the
 // screenshot could not be taken, or the input file is unreadable or invalid; with
-// --frames 0 also any error logged while it loaded), 2 bad arguments. On exit 1
-// standard error repeats the error.
+// --frames 0 also any error logged while it loaded, with --strict any warning), 2 bad
+// arguments. On exit 1 standard error repeats the error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +69,8 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --frames N       frames to run (default: until the application quits, at most 600);\n"
     "                   0 loads the scene and rebuilds its machines only (a data check)\n"
+    "  --strict         a warning while the scene loads (a transition to a missing state,\n"
+    "                   an unknown variable...) fails the run with exit code 1, as an error\n"
     "  --fps F          target frame rate (default 60)\n"
     "  --resources DIR  resources folder (default: \"resources\" beside the scene file)\n"
     "  --trace          print every state change as it happens, with its cause, and each\n"
@@ -94,8 +96,8 @@ constexpr const char* kUsage =
     "  --at N           the frame of the screenshot, from 1 (default: the last frame run)\n"
     "  --audio FILE     write the mix of every sound the run plays to FILE (WAV, 16-bit\n"
     "                   stereo, 44100 Hz), as long as the run's game time\n"
-    "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in the\n"
-    "                   resources folder's parent)\n"
+    "  --prefs FILE     the player preferences file (default: PlayerPrefs.json in\n"
+    "                   $XDG_DATA_HOME/ludomat/, else in ~/.local/share/ludomat/)\n"
     "  --save-folder DIR  the folder of the save kit's file stores (default: saves/ beside\n"
     "                   the preferences file)\n"
     "  --help           this text\n"
@@ -108,7 +110,7 @@ constexpr const char* kUsage =
     "\n"
     "Exit codes: 0 success, 1 the scene failed to load, the screenshot could not be\n"
     "taken or the input file is unreadable or invalid (with --frames 0: or any error was\n"
-    "logged while it loaded), 2 bad arguments.\n";
+    "logged while it loaded; with --strict: or any warning), 2 bad arguments.\n";
 
 // Standard output is buffered and flushed once per frame; standard error is not. A line
 // for standard error first flushes what standard output holds, so the two keep their
@@ -139,6 +141,7 @@ struct Options {
   std::string prefs;
   std::string saveFolder;
   std::string audio;
+  bool strict = false;
 };
 
 // Counts the errors the engine logs and keeps the first and the last: a data check fails
@@ -146,16 +149,21 @@ struct Options {
 class ErrorWatch final : public engine::ILogSink {
  public:
   void Write(const engine::LogEntry& entry) override {
+    if (entry.type == engine::LogType::Warning && warnings_++ == 0) firstWarning_ = entry.message;
     if (entry.type == engine::LogType::Log || entry.type == engine::LogType::Warning) return;
     if (count_++ == 0) first_ = entry.message;
     last_ = entry.message;
   }
   int count() const { return count_; }
+  int warnings() const { return warnings_; }
+  const std::string& firstWarning() const { return firstWarning_; }
   const std::string& first() const { return first_; }
   const std::string& last() const { return last_; }
 
  private:
   int count_ = 0;
+  int warnings_ = 0;
+  std::string firstWarning_;
   std::string first_;
   std::string last_;
 };
@@ -201,15 +209,22 @@ struct ObserverScope {
   ObserverScope& operator=(const ObserverScope&) = delete;
 };
 
-// The preferences file: --prefs, else PlayerPrefs.json in the resources folder's parent
-// (the resources folder is "resources" beside the scene unless --resources names another).
+// The preferences file: --prefs, else PlayerPrefs.json in the user's data folder
+// ($XDG_DATA_HOME/ludomat/, else ~/.local/share/ludomat/), never beside the scene. Empty
+// when there is no such folder: the preferences then live in memory for the run.
 std::string PrefsFile(const Options& options) {
   if (!options.prefs.empty()) return options.prefs;
   namespace fs = std::filesystem;
-  const fs::path resources =
-      options.resources.empty() ? fs::path(options.scene).parent_path() / "resources" : fs::path(options.resources);
-  fs::path folder = resources.lexically_normal().parent_path();
-  if (folder.empty()) folder = ".";
+  fs::path folder;
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+  if (dataHome != nullptr && *dataHome == '/') folder = fs::path(dataHome) / "ludomat";
+  else if (home != nullptr && *home == '/') folder = fs::path(home) / ".local" / "share" / "ludomat";
+  else return std::string();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return std::string();
   return (folder / "PlayerPrefs.json").string();
 }
 
@@ -218,6 +233,29 @@ std::string SaveFolder(const Options& options) {
   if (!options.saveFolder.empty()) return options.saveFolder;
   return (std::filesystem::path(PrefsFile(options)).parent_path() / "saves").string();
 }
+// Says once where the preferences are kept: when the file is read at the start, else
+// when the run wrote it.
+class PrefsNotice {
+ public:
+  explicit PrefsNotice(std::string path) : path_(std::move(path)) {
+    std::error_code ec;
+    existed_ = !path_.empty() && std::filesystem::exists(path_, ec);
+    if (path_.empty()) std::printf("[Prefs] no data folder (neither XDG_DATA_HOME nor HOME): preferences are kept in memory\n");
+    else if (existed_) std::printf("[Prefs] preferences read from and written to %s\n", path_.c_str());
+  }
+  // At the end of the run, however it ends.
+  ~PrefsNotice() {
+    if (path_.empty() || existed_) return;
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec)) std::printf("[Prefs] preferences written to %s\n", path_.c_str());
+  }
+  PrefsNotice(const PrefsNotice&) = delete;
+  PrefsNotice& operator=(const PrefsNotice&) = delete;
+
+ private:
+  std::string path_;
+  bool existed_ = false;
+};
 
 // Installs the scene files (the first scene and its build list, when it has one) and
 // requests the first scene. False, with the reason printed, when the list is unusable.
@@ -267,6 +305,9 @@ int Run(const Options& options) {
   engine::Debug::AddSink(ErrorWatchSink());
   engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   ludomat::savekit::SK7Platform::SetSaveFolder(SaveFolder(options));
+  const std::string prefsFile = PrefsFile(options);
+  const PrefsNotice prefsNotice(prefsFile);
+  engine::PlayerPrefs::SetStoreFile(prefsFile);
   engine::Application::setTargetFrameRate(options.fps);
   // The host turns the log off when it wakes in the player; --log keeps it on.
   if (options.log) ludomat::FsmLog::SetKeepLoggingOn(true);
@@ -294,6 +335,12 @@ int Run(const Options& options) {
   if (options.frames == 0 && Errors().count() > 0) {
     std::fprintf(ErrorStream(), "ludomat: the scene's data has %d error%s; the first: %s\n", Errors().count(),
                  Errors().count() == 1 ? "" : "s", Errors().first().c_str());
+    return 1;
+  }
+  // --strict: a warning while the scene loaded fails the check too.
+  if (options.strict && Errors().warnings() > 0) {
+    std::fprintf(ErrorStream(), "ludomat: --strict: the scene's data has %d warning%s; the first: %s\n",
+                 Errors().warnings(), Errors().warnings() == 1 ? "" : "s", Errors().firstWarning().c_str());
     return 1;
   }
 
@@ -434,6 +481,8 @@ int main(int argc, char** argv) {
       options.trace = true;
     } else if (arg == "--log") {
       options.log = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--watch") {
       if (!value(v) || v.empty() || v.front() == '-') return BadArguments("--watch needs a variable name (or all)");
       options.watch.emplace_back(v);

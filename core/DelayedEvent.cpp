@@ -5,6 +5,8 @@
 #include "core/FsmEventData.h"
 #include "core/FsmExecutionStack.h"
 #include "core/FsmHost.h"
+#include "core/FsmState.h"
+#include "core/FsmStateAction.h"
 #include "core/MachineDetail.h"
 #include "engine/player/Time.h"
 
@@ -27,7 +29,12 @@ std::shared_ptr<FsmEventData> Snapshot() {
 }  // namespace
 
 DelayedEvent::DelayedEvent(ludomat::Fsm* fsm, std::shared_ptr<FsmEvent> fsmEvent, float delay)
-    : Fsm(fsm), Event(std::move(fsmEvent)), EventData(Snapshot()), Timer(delay) {}
+    : Fsm(fsm),
+      Event(std::move(fsmEvent)),
+      EventData(Snapshot()),
+      Timer(delay),
+      scheduledByState_(detail::SharedOf(FsmCallStack::GetExecutingState())),
+      scheduledByAction_(detail::SharedOf(FsmCallStack::GetExecutingAction())) {}
 
 DelayedEvent::DelayedEvent(ludomat::Fsm* fsm, std::string_view eventName, float delay)
     : DelayedEvent(fsm, FsmEvent::GetFsmEvent(eventName), delay) {}
@@ -60,8 +67,13 @@ void DelayedEvent::Update() {
   // comes back afterwards, also when the send throws.
   struct Restore {
     std::shared_ptr<FsmEventData> previous;
-    ~Restore() { ludomat::Fsm::EventData = std::move(previous); }
-  } restore{ludomat::Fsm::EventData};
+    const DelayedEvent* sending;
+    ~Restore() {
+      ludomat::Fsm::EventData = std::move(previous);
+      sending_ = sending;
+    }
+  } restore{ludomat::Fsm::EventData, sending_};
+  sending_ = this;
   if (EventData) ludomat::Fsm::EventData = EventData;
   if (Target) fsm->Event(Target, Event);
   else if (Event) fsm->Event(fsm->EventTarget, Event);

@@ -18,6 +18,8 @@ class FsmEvent;
 class FsmEventData;
 class FsmEventTarget;
 class FsmHost;
+class FsmState;
+class FsmStateAction;
 
 class DelayedEvent : public engine::rt::Object {
  public:
@@ -63,9 +65,19 @@ class DelayedEvent : public engine::rt::Object {
   // Dropped by its machine's state exit (or a kill): it will never be sent.
   bool Dropped() const noexcept { return dropped_; }
 
+  // The state and action that scheduled it (none when outside code did, or once they are
+  // gone). The sender of the event data is whatever runs when it falls due.
+  std::shared_ptr<FsmState> ScheduledByState() const { return scheduledByState_.lock(); }
+  std::shared_ptr<FsmStateAction> ScheduledByAction() const { return scheduledByAction_.lock(); }
+  // The delayed event being sent right now, inside Update; none otherwise.
+  static const DelayedEvent* Sending() noexcept { return sending_; }
+
  private:
   friend class ludomat::Fsm;
   bool dropped_ = false;
+  std::weak_ptr<FsmState> scheduledByState_;
+  std::weak_ptr<FsmStateAction> scheduledByAction_;
+  static inline const DelayedEvent* sending_ = nullptr;
 };
 
 }  // namespace ludomat

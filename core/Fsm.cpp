@@ -1166,9 +1166,15 @@ void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmE
   FsmState* state = GetActiveState();
   state->Fsm = this;
   // Consumed, or the machine left the state during the hooks: no transition.
-  if (state->OnEvent(fsmEvent)) return;
+  if (state->OnEvent(fsmEvent)) {
+    FsmObserver* observer = FsmObserver::Current();
+    if (observer != nullptr && GetActiveState() == state && !SwitchToState)
+      observer->EventNotTaken(*this, *state, *fsmEvent, true);
+    return;
+  }
   if (!GlobalTransitions.empty() && TryTransitions(GlobalTransitions, fsmEvent, true, sender)) return;
-  TryTransitions(state->Transitions, fsmEvent, false, sender);
+  if (TryTransitions(state->Transitions, fsmEvent, false, sender)) return;
+  if (FsmObserver* observer = FsmObserver::Current()) observer->EventNotTaken(*this, *state, *fsmEvent, false);
 }
 
 bool Fsm::TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,

@@ -7,6 +7,7 @@
 namespace ludomat {
 
 class Fsm;
+class FsmEvent;
 class FsmLogEntry;
 class FsmState;
 class FsmTransition;
@@ -28,6 +29,10 @@ class FsmObserver {
   virtual void StateEntered(Fsm& /*fsm*/, FsmState& /*state*/) {}
   // An entry was added to a machine's log (before it is echoed to the engine log).
   virtual void EntryAdded(FsmLogEntry& /*entry*/) {}
+  // The machine received an event that fired no transition of its active state (nor a
+  // global one): `claimed` when one of the state's actions claimed it, else no
+  // transition takes it. The machine log records events only as transitions take them.
+  virtual void EventNotTaken(Fsm& /*fsm*/, FsmState& /*state*/, const FsmEvent& /*fsmEvent*/, bool /*claimed*/) {}
 
   // The installed listener; none by default. The caller keeps it alive while installed.
   static FsmObserver* Current() noexcept { return current_; }

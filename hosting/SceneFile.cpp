@@ -36,6 +36,7 @@
 #include "hosting/LudomatFSM.h"
 #include "hosting/LudomatProxies.h"
 #include "hosting/ReflectionUtil.h"
+#include "hosting/SceneChecks.h"
 #include "hosting/SceneJson.h"
 #include "hosting/SceneJsonWriter.h"
 
@@ -175,7 +176,9 @@ class Staging final : public SceneRefResolver {
       } else if (key == "layers") {
         ReadLayers(*it);
       } else if (key != "objects") {
-        reader_.Fail("", "unknown key " + Quote(key) + " in the scene");
+        reader_.Fail("", "unknown key " + Quote(key) + " in the scene" +
+                             NearestKeysHint(key, {"$type", "name", "tags", "layers", "objects"}) +
+                             "; its keys: $type name tags layers objects");
       }
     }
     const auto objects = root.find("objects");
@@ -208,6 +211,20 @@ class Staging final : public SceneRefResolver {
         }
   }
 
+  // The load-time checks, once the objects are awake and their machines initialised. An
+  // object without a machine is listed too: a send to it by machine name finds none.
+  void CheckMachines() const {
+    std::vector<LoadedMachine> machines;
+    for (const auto& object : objects_) {
+      const std::size_t before = machines.size();
+      for (const auto& component : object.components)
+        if (auto* host = dynamic_cast<LudomatFSM*>(component.component.get()))
+          machines.push_back({fileName_ + ": " + object.path, object.gameObject, host});
+      if (machines.size() == before) machines.push_back({fileName_ + ": " + object.path, object.gameObject, nullptr});
+    }
+    CheckLoadedMachines(machines);
+  }
+
   // Everything loaded: enabled flags, then activation in file order.
   std::vector<engine::Ref<engine::GameObject>> Commit() {
     committed_ = true;
@@ -226,10 +243,12 @@ class Staging final : public SceneRefResolver {
       for (auto& object : objects_)
         if (object.parent.is_null()) object.gameObject->MarkAsAssetHierarchy();
       for (auto& object : objects_) object.gameObject->SetActive(object.active);
+      CheckMachines();
       return out;
     }
     for (auto& object : objects_)
       if (object.active) object.gameObject->SetActive(true);
+    CheckMachines();
     return out;
   }
 
@@ -337,7 +356,12 @@ class Staging final : public SceneRefResolver {
         for (std::size_t c = 0; c < v.size(); ++c)
           StageComponent(self, v[c], std::string(keyPath) + "[" + std::to_string(c) + "]");
       } else {
-        reader_.Fail(path, "unknown key " + Quote(key) + " in a game object");
+        static const std::vector<std::string> known = {"$id",      "name",     "tag",   "layer",     "active", "parent",
+                                                       "position", "rotation", "euler", "scale", "components"};
+        std::string keys;
+        for (const std::string& name : known) keys += " " + name;
+        reader_.Fail(path, "unknown key " + Quote(key) + " in a game object" + NearestKeysHint(key, known) +
+                               "; its keys:" + keys);
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "core/FsmEnum.h"
 #include "core/FsmEvent.h"
 #include "core/FsmObject.h"
+#include "core/FsmStateAction.h"
 #include "core/NamedVariable.h"
 #include "core/VariableType.h"
 #include "engine/runtime/Array.h"
@@ -173,6 +174,30 @@ class BoundedJsonParser {
   std::string error_;
 };
 
+
+// "0 World, 1 Self": an enumeration's members with their numbers.
+std::string EnumMembersText(const rt::Type& type) {
+  std::string text = "members:";
+  for (const rt::EnumMember& member : type.GetEnumMembers())
+    text += (text.back() == ':' ? " " : ", ") + std::to_string(member.value) + " " + member.name;
+  return text;
+}
+
+// An unknown key of a class: the nearest known keys, and for an action where its keys
+// are listed.
+std::string UnknownKeyMessage(const std::string& key, const rt::Type& type) {
+  std::vector<std::string> known;
+  for (const rt::FieldInfo* field : type.GetFields()) known.push_back(field->Name());
+  std::string message = "unknown key \"" + key + "\" in " + type.FullName() + NearestKeysHint(key, known);
+  const rt::Type* action = rt::TypeRegistry::Instance().FindByCppType(typeid(FsmStateAction));
+  if (action != nullptr && type.IsSubclassOf(*action))
+    message += "; `ludomat actions " + type.Name() + "` lists its keys";
+  else if (!known.empty() && known.size() <= 16) {
+    message += "; its keys:";
+    for (const std::string& name : known) message += " " + name;
+  }
+  return message;
+}
 }  // namespace
 
 // --- resolver ----------------------------------------------------------------------------
@@ -213,6 +238,54 @@ std::string EscapeControlCharacters(std::string_view text) {
     out += kHex[u & 0xf];
   }
   return out;
+}
+
+namespace {
+
+// Edits (insert, delete, replace, swap of neighbours) between two texts, ignoring ASCII
+// case; stops counting past `limit`.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(row);
+  }
+  return previous[b.size()];
+}
+
+}  // namespace
+
+std::string NearestKeysHint(std::string_view key, const std::vector<std::string>& known) {
+  // Near: a third of the key's letters changed at most (one or two for short keys).
+  const std::size_t limit = std::max<std::size_t>(2, key.size() / 3);
+  std::size_t best = limit + 1;
+  std::vector<std::string_view> nearest;
+  for (const std::string& candidate : known) {
+    const std::size_t d = EditDistance(key, candidate, limit);
+    if (d > limit) continue;
+    if (d < best) {
+      best = d;
+      nearest.clear();
+    }
+    if (d == best && nearest.size() < 3) nearest.push_back(candidate);
+  }
+  if (nearest.empty()) return std::string();
+  std::string hint = " (did you mean ";
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    if (i > 0) hint += i + 1 == nearest.size() ? " or " : ", ";
+    hint += "`" + std::string(nearest[i]) + "`";
+  }
+  return hint + "?)";
 }
 
 json SceneJsonReader::Parse(std::string_view jsonText) const {
@@ -275,7 +348,7 @@ void SceneJsonReader::ReadFields(const json& object, rt::Box& target, const rt::
       Fail(path, "unexpected key \"" + key + "\" in " + type.FullName());
     }
     const rt::FieldInfo* field = type.GetField(key, rt::kPublicInstance);
-    if (field == nullptr) Fail(path, "unknown key \"" + key + "\" in " + type.FullName());
+    if (field == nullptr) Fail(path, UnknownKeyMessage(key, type));
     const std::string_view fieldPath = paths.Child(key);
     const rt::Box value = ReadValue(it.value(), field->FieldType(), fieldPath);
     if (!field->TrySetValue(target, value))
@@ -381,7 +454,8 @@ rt::Box SceneJsonReader::ReadValue(const json& value, const rt::Type& declared, 
     if (value.is_string()) {
       std::int32_t n = 0;
       if (!declared.TryParseEnum(value.get<std::string>(), n))
-        Fail(path, "\"" + value.get<std::string>() + "\" is not a member of " + declared.FullName());
+        Fail(path, "\"" + value.get<std::string>() + "\" is not a member of " + declared.FullName() + " (" +
+                       EnumMembersText(declared) + ")");
       return declared.ToEnumValue(n);
     }
     expected("a number or a member name");
@@ -447,7 +521,7 @@ rt::Box SceneJsonReader::ReadEngineObject(const json& value, const rt::Type& dec
     if (!id.is_number_integer()) Fail(path, "\"$ref\" takes an object id");
     if (resolver_ == nullptr) Fail(path, "\"$ref\" needs the objects of a scene file");
     object = resolver_->ResolveRef(id.get<std::int64_t>());
-    if (!object.isSet()) Fail(path, "no object with \"$id\" " + id.dump());
+    if (!object.isSet()) Fail(path, "no object or component of this file has \"$id\" " + id.dump());
   } else if (value.size() == 1 && HasKey(value, "$asset")) {
     const json& assetPath = value.at("$asset");
     if (!assetPath.is_string()) Fail(path, "\"$asset\" takes a resource path");

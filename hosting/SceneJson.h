@@ -32,6 +32,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,6 +54,10 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 
 // The text with control characters shown as \u00XX, for error lines.
 std::string EscapeControlCharacters(std::string_view text);
+
+// What an unknown key may have meant: " (did you mean `a` or `b`?)" with the known keys
+// nearest to it (by edits, ignoring case), or an empty text when none is near.
+std::string NearestKeysHint(std::string_view key, const std::vector<std::string>& known);
 
 // A scene file or JSON asset that does not follow the format.
 class SceneJsonError : public engine::rt::FormatException {

@@ -151,3 +151,100 @@ TEST_F(RunnerBadInputTest, WriteFailuresGiveTheSystemsReasonAndAMissingResources
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of one object "Door" with a machine "Door" whose states are given.
+std::string DoorScene(const std::string& machineExtra, const std::string& states) {
+  return R"({"$type": "Scene", "objects": [{"$id": 1, "name": "Door", "components": [{"$type": "Ludomat.LudomatFSM",
+    "fsm": {"Name": "Door", "StartState": "Closed", "Variables": {"FloatVariables": [{"Name": "speed", "Value": 1}]})" +
+         machineExtra + R"(, "States": )" + states + "}}]}, {\"$id\": 3, \"name\": \"Bell\"}]}";
+}
+
+TEST_F(RunnerBadInputTest, AuthorMistakesAreNamedWithTheirPlaceAndWhatWouldBeValid) {
+  struct Case {
+    const char* what;
+    std::string scene;
+    int code;             // with --frames 0 (1: the load fails)
+    std::string message;  // the whole warning or error, after the file name
+  };
+  const std::string place = "objects[0] \"Door\" : Door : ";
+  const std::string action = "objects[0] \"Door\".components[0] Ludomat.LudomatFSM.fsm.States[0] \"Closed\".Actions[0] ";
+  const Case cases[] = {
+      // Warnings: the runtime's answer is kept, the load goes on.
+      {"transition to a missing state",
+       DoorScene("", R"([{"Name": "Closed", "Transitions": [{"FsmEvent": "OPEN", "ToState": "Opened"}]}])"), 0,
+       "[Warning] FILE: " + place + "Closed : the transition on \"OPEN\" goes to \"Opened\", which is not a state of the machine"},
+      {"global transition to a missing state",
+       DoorScene(R"(, "GlobalTransitions": [{"FsmEvent": "RESET", "ToState": "Start"}])", R"([{"Name": "Closed"}])"), 0,
+       "[Warning] FILE: " + place + "the global transition on \"RESET\" goes to \"Start\", which is not a state of the machine"},
+      {"missing start state", DoorScene("", R"([{"Name": "Shut"}])"), 0,
+       "[Warning] FILE: " + place + "the start state \"Closed\" is not a state of the machine"},
+      {"two states of one name", DoorScene("", R"([{"Name": "Closed"}, {"Name": "Closed"}])"), 0,
+       "[Warning] FILE: " + place + "two states are named \"Closed\"; transitions to it reach the first"},
+      {"variable the machine lacks",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.FloatAdd", "floatVariable": {"$var": "sped"}}]}])"),
+       0,
+       "[Warning] FILE: " + place +
+           "Closed : action 0 FloatAdd : the parameter \"floatVariable\" names the variable \"sped\", which the machine "
+           "does not have (nor the globals)"},
+      {"send to a machine name the object lacks",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.SendEventToFsm",
+         "gameObject": {"OwnerOption": 1, "GameObject": {"$ref": 3}}, "fsmName": "Bell", "eventName": "RING"}]}])"),
+       0,
+       "[Warning] FILE: " + place +
+           "Closed : action 0 SendEventToFsm : the parameter \"fsmName\" names the machine \"Bell\", which \"Bell\" does "
+           "not have (it has no machine)"},
+      {"event target naming a machine the owner lacks",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.SendEvent",
+         "target": {"target": "GameObjectFsm", "gameObject": {"OwnerOption": 0}, "fsmName": "Latch"}, "sendEvent": "GO"}]}])"),
+       0,
+       "[Warning] FILE: " + place +
+           "Closed : action 0 SendEvent : the parameter \"target.fsmName\" names the machine \"Latch\", which \"Door\" "
+           "does not have (its machines: \"Door\")"},
+      // Errors: the load fails and says what would be valid.
+      {"unknown key",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.GetAxis", "axisNme": "Horizontal"}]}])"), 1,
+       "[Error] FILE: " + action +
+           "Ludomat.Actions.GetAxis: unknown key \"axisNme\" in Ludomat.Actions.GetAxis (did you mean `axisName`?); "
+           "`ludomat actions GetAxis` lists its keys"},
+      {"unknown enumeration member",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.Rotate", "space": "Wrld"}]}])"), 1,
+       "[Error] FILE: " + action +
+           "Ludomat.Actions.Rotate.space: \"Wrld\" is not a member of UnityEngine.Space (members: 0 World, 1 Self)"},
+      {"reference to no object",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.SetGameObject",
+         "gameObject": {"$ref": 99}}]}])"),
+       1,
+       "[Error] FILE: " + action +
+           "Ludomat.Actions.SetGameObject.gameObject.Value: no object or component of this file has \"$id\" 99"},
+      {"unknown key of a game object",
+       R"({"$type": "Scene", "objects": [{"nmae": "Door"}]})", 1,
+       "[Error] FILE: objects[0] \"GameObject\": unknown key \"nmae\" in a game object (did you mean `name`?); its keys: "
+       "$id name tag layer active parent position rotation euler scale components"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path scene = File("mistake.scene.json", c.scene);
+    std::string expected = c.message;
+    expected.replace(expected.find("FILE"), 4, scene.string());
+    const Outcome run = Runner("run " + Quoted(scene) + " --frames 0");
+    EXPECT_EQ(run.code, c.code) << run.out << run.err;
+    EXPECT_NE(run.out.find(expected + "\n"), std::string::npos) << run.out;
+    // Every mistake is reported once.
+    EXPECT_EQ(run.out.find(expected, run.out.find(expected) + 1), std::string::npos) << run.out;
+    // --strict fails on the warnings too, naming the first.
+    const Outcome strict = Runner("run " + Quoted(scene) + " --frames 0 --strict");
+    EXPECT_EQ(strict.code, 1) << strict.out << strict.err;
+    if (c.code == 0) {
+      EXPECT_NE(strict.err.find("ludomat: --strict: the scene's data has 1 warning; the first: "), std::string::npos)
+          << strict.err;
+    }
+  }
+  // A clean scene passes the strict check.
+  const Outcome clean =
+      Runner("run \"" + ludomat::testing::SourcePath("examples/ping_pong.scene.json") + "\" --frames 0 --strict");
+  EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
+}
+
+}  // namespace

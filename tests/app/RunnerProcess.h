@@ -20,9 +20,29 @@ struct RunnerResult {
   std::string out;
 };
 
+// The runner keeps its preferences in the user's data folder: every run a test starts
+// gets a data folder of its own instead (XDG_DATA_HOME, for the whole test process),
+// removed when the process ends.
+inline const std::filesystem::path& TestDataHome() {
+  static const std::filesystem::path folder = [] {
+    const auto path = std::filesystem::temp_directory_path() / ("ludomat_data_home_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("ludomat_data_home_" + std::to_string(::getpid())),
+                                  ec);
+    });
+    return path;
+  }();
+  return folder;
+}
+
 // LUDOMAT_RUNNER names the program; otherwise it is the build's app/ludomat beside the
 // test program's folder. Empty when there is none.
 inline std::string RunnerPath() {
+  TestDataHome();
   if (const char* path = std::getenv("LUDOMAT_RUNNER")) return path;
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -48,9 +68,9 @@ inline std::filesystem::path TempFile(const std::string& name, const std::string
   return path;
 }
 
-inline RunnerResult RunRunnerWith(const std::string& arguments) {
+// A shell command, its exit code and its standard output.
+inline RunnerResult RunShell(const std::string& command) {
   RunnerResult result;
-  const std::string command = "\"" + RunnerPath() + "\" " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 4096> buffer{};
@@ -59,6 +79,10 @@ inline RunnerResult RunRunnerWith(const std::string& arguments) {
   const int status = pclose(pipe);
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+inline RunnerResult RunRunnerWith(const std::string& arguments) {
+  return RunShell("\"" + RunnerPath() + "\" " + arguments + " 2>&1");
 }
 
 }  // namespace ludomat::testing

@@ -151,3 +151,52 @@ TEST_F(RunnerTest, ScreenshotWritesThePngOfTheChosenFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runner with environment settings before it; stdout and stderr together.
+Result RunWithEnvironment(const std::string& environment, const std::string& arguments) {
+  return ludomat::testing::RunShell("env " + environment + " \"" + Runner() + "\" " + arguments + " 2>&1");
+}
+
+TEST_F(RunnerTest, PreferencesLiveInTheUsersDataFolderAndTheRunnerSaysWhereOnce) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("ludomat_prefs_home_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  const auto scene = TempFile("prefs.scene.json", R"({"$type": "Scene", "objects": [{"$id": 1, "name": "P", "components": [
+    {"$type": "Ludomat.LudomatFSM", "fsm": {"Name": "P", "StartState": "S", "States": [{"Name": "S", "Actions": [
+      {"$type": "Ludomat.Actions.PlayerPrefsSetInt", "keys": ["best"], "values": [3]}]}]}}]}]})");
+  const std::string run = "run \"" + scene.string() + "\" --frames 2";
+  struct Case {
+    const char* what;
+    std::string environment;
+    fs::path file;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME", "XDG_DATA_HOME=" + (folder / "data").string() + " HOME=" + (folder / "home").string(),
+       folder / "data" / "ludomat" / "PlayerPrefs.json"},
+      {"HOME alone", "-u XDG_DATA_HOME HOME=" + (folder / "home").string(),
+       folder / "home" / ".local" / "share" / "ludomat" / "PlayerPrefs.json"},
+      {"a relative XDG_DATA_HOME is ignored", "XDG_DATA_HOME=relative HOME=" + (folder / "home2").string(),
+       folder / "home2" / ".local" / "share" / "ludomat" / "PlayerPrefs.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result first = RunWithEnvironment(c.environment, run);
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_TRUE(fs::exists(c.file)) << first.out;
+    EXPECT_NE(first.out.find("[Prefs] preferences written to " + c.file.string() + "\n"), std::string::npos) << first.out;
+    const Result again = RunWithEnvironment(c.environment, run);
+    EXPECT_NE(again.out.find("[Prefs] preferences read from and written to " + c.file.string() + "\n"), std::string::npos)
+        << again.out;
+    EXPECT_EQ(again.out.find("[Prefs]", again.out.find("[Prefs]") + 1), std::string::npos) << again.out;
+  }
+  // A scene that never touches the preferences says nothing of them.
+  const Result quiet = RunWithEnvironment("XDG_DATA_HOME=" + (folder / "quiet").string(),
+                                          "run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 1");
+  EXPECT_EQ(quiet.out.find("[Prefs]"), std::string::npos) << quiet.out;
+  fs::remove(scene);
+  fs::remove_all(folder);
+}
+
+}  // namespace

@@ -115,6 +115,28 @@ TEST_F(RunnerToolsTest, LogShowsTheMachineLogThatIsOffWithoutIt) {
   EXPECT_EQ(LinesWith(r.out, {"[Fsm] frame 3: Switch/Switch: "}).back(), "[Fsm] frame 3: Switch/Switch: (none): STOP");
 }
 
+TEST_F(RunnerToolsTest, LogShowsEventsThatFireNoTransitionAndWhatScheduledADelayedOne) {
+  const RunnerResult r = RunRunnerWith("run \"" + SourcePath("examples/ping_pong.scene.json") + "\" --frames 48 --log");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // The delayed PING goes out while the Hit state's Wait runs; the Say that scheduled it
+  // is named beside it.
+  EXPECT_EQ(LinesWith(r.out, {": EVENT: PING"}),
+            (std::vector<std::string>{"[Fsm] frame 46: Right/Ponger: Idle: EVENT: PING (sent by Left/Pinger: Hit: Wait, "
+                                      "delayed by Left/Pinger: Hit: Send ping)"}))
+      << r.out;
+  // Waiting has no FINISHED transition: the event shows, and why nothing happened.
+  EXPECT_EQ(LinesWith(r.out, {"frame 48: Left/Pinger: Waiting: EVENT"}),
+            (std::vector<std::string>{
+                "[Fsm] frame 48: Left/Pinger: Waiting: EVENT: FINISHED (no transition) (sent by Left/Pinger: Waiting)"}))
+      << r.out;
+  // Sent from outside to a state that takes no transition on it.
+  const RunnerResult sent = RunRunnerWith(Scene() + "--frames 2 --log --send 2:Door:KNOCK");
+  ASSERT_EQ(sent.code, 0) << sent.out;
+  EXPECT_EQ(LinesWith(sent.out, {"KNOCK", "[Fsm]"}),
+            (std::vector<std::string>{"[Fsm] frame 2: Door/Door: Closed: EVENT: KNOCK (no transition) (sent by outside code)"}))
+      << sent.out;
+}
+
 TEST_F(RunnerToolsTest, WatchShowsVariablesAtStartAndWhenTheyChange) {
   const RunnerResult r = RunRunnerWith(Scene() + "--frames 12 --watch count --watch speed");
   ASSERT_EQ(r.code, 0) << r.out;
@@ -145,6 +167,18 @@ TEST_F(RunnerToolsTest, WatchShowsVariablesAtStartAndWhenTheyChange) {
   ASSERT_EQ(globals.code, 0) << globals.out;
   EXPECT_EQ(LinesWith(globals.out, {"[Watch]"}), std::vector<std::string>{"[Watch] frame 0: (globals): score = 7"})
       << globals.out;
+}
+
+TEST_F(RunnerToolsTest, WatchReachesTheVariablesOfSubMachines) {
+  // The messenger runs the Courier template as a sub-machine of its Sender machine.
+  const RunnerResult r =
+      RunRunnerWith("run \"" + SourcePath("examples/messenger.scene.json") + "\" --frames 90 --watch travelTime");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto lines = LinesWith(r.out, {"[Watch]", "/Courier: travelTime = "});
+  ASSERT_FALSE(lines.empty()) << r.out;
+  EXPECT_EQ(lines.front().find("[Watch] frame "), 0u) << lines.front();
+  EXPECT_NE(lines.front().find(": Sender/"), std::string::npos) << lines.front();
+  EXPECT_EQ(r.out.find("no machine of the scene"), std::string::npos) << r.out;
 }
 
 TEST_F(RunnerToolsTest, SendDeliversAnEventFromOutsideAtTheStartOfItsFrame) {
@@ -290,6 +324,7 @@ TEST_F(RunnerToolsTest, ActionsListsEveryActionAndShowsOneWithItsParameters) {
   EXPECT_EQ(one.out,
             "Ludomat.Actions.SendEventToFsm\n"
             "  category: StateMachine\n"
+            "  description: Sends an event by name to a machine on a game object, at once or after a delay.\n"
             "  parameters, in order (scene-file key: kind, variable use; default):\n"
             "    gameObject: FsmOwnerRef, holds a value only; default none\n"
             "    fsmName: FsmString, can name a variable; default none\n"
@@ -302,9 +337,29 @@ TEST_F(RunnerToolsTest, ActionsListsEveryActionAndShowsOneWithItsParameters) {
                                 "      An event to send after writing; none sends nothing.\n"),
             std::string::npos)
       << byFullName.out;
+  // An enumeration parameter lists its members with their numbers.
+  const RunnerResult rotate = RunRunnerWith("actions Rotate");
+  EXPECT_NE(rotate.out.find("    space: Space, holds a value only; default Self\n"
+                            "      members (the number or the exact name): 0 World, 1 Self\n"),
+            std::string::npos)
+      << rotate.out;
   const RunnerResult unknown = RunRunnerWith("actions NoSuchAction");
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.out.find("no action named \"NoSuchAction\""), std::string::npos) << unknown.out;
+}
+
+TEST_F(RunnerToolsTest, EveryActionHasADescription) {
+  const RunnerResult list = RunRunnerWith("actions");
+  ASSERT_EQ(list.code, 0) << list.out;
+  std::istringstream lines(list.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "<full name>  <category>  <description>": three columns apart by two spaces or more.
+    std::istringstream words(line);
+    std::string name, category, firstWord;
+    words >> name >> category >> firstWord;
+    EXPECT_FALSE(firstWord.empty()) << "no description: " << line;
+  }
 }
 
 TEST_F(RunnerToolsTest, TheActionsPageIsTheRunnersReference) {

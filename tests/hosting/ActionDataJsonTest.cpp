@@ -342,7 +342,7 @@ TEST_F(ActionDataJsonTest, MalformedInputNamesWhereItIs) {
       {R"({"Bytes": "AAE"})", "Bytes: not base64 text"},
       {R"({"FloatVars": [true]})", "FloatVars[0]"},
       {R"({"ObjectVars": [{"$type": "Ludomat.FsmFloat"}]})", "ObjectVars[0]"},
-      {R"({"EngineObjects": [{"$ref": 9}]})", "EngineObjects[0]: no object with \"$id\" 9"},
+      {R"({"EngineObjects": [{"$ref": 9}]})", "EngineObjects[0]: no object or component of this file has \"$id\" 9"},
       {R"({"Curves": [{"curve": {"keys": [[0, 1, 0, 0, 0]], "wrap": 1}}]})", "Curves[0].curve: unknown key \"wrap\""},
       {R"({"TemplateControls": [{"Templat": null}]})", "TemplateControls[0]"},
       // A holder of an unknown variable kind could be neither copied nor rebuilt.
