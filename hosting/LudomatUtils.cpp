@@ -184,6 +184,25 @@ int LudomatUtils::IndexOf(std::span<const rt::Box> list, const rt::Box& item, in
   return -1;
 }
 
+int LudomatUtils::IndexOf(std::span<const rt::Box> list, const rt::Box& item, ValueRules rules) {
+  return IndexOf(list, item, 0, Count(list), rules);
+}
+
+int LudomatUtils::IndexOf(std::span<const rt::Box> list, const rt::Box& item, int startIndex, ValueRules rules) {
+  if (rules == ValueRules::Converting && startIndex >= 0 && startIndex < Count(list))
+    return IndexOf(list, item, startIndex, Count(list) - startIndex, rules);
+  if (rules == ValueRules::Converting) RangeFailure(texts::kSearchStartOutOfRange, texts::kSearchStartName);
+  return IndexOf(list, item, startIndex);
+}
+
+int LudomatUtils::IndexOf(std::span<const rt::Box> list, const rt::Box& item, int startIndex, int count,
+                          ValueRules rules) {
+  // The range is checked before the list is looked at: an empty list has no valid start.
+  if (rules == ValueRules::Converting && list.empty())
+    RangeFailure(texts::kSearchStartOutOfRange, texts::kSearchStartName);
+  return IndexOf(list, item, startIndex, count);
+}
+
 int LudomatUtils::LastIndexOf(std::span<const rt::Box> list, const rt::Box& item) {
   return LastIndexOfInRange(list, item, Count(list) - 1, Count(list));
 }

@@ -66,6 +66,17 @@ class LudomatUtils {
  public:
   LudomatUtils() = delete;
 
+  // Two sets of rules for the value operations that take one: Kit is what the kit's own
+  // actions and helper types rely on (the default forms below); Converting is what the
+  // collection, XML and JSON add-ons rely on:
+  //   ApplyValueToFsmVar  converts the value to the target's kind (numbers, texts, vectors,
+  //                       colours, engine objects) instead of refusing it, and a holder that
+  //                       names no machine variable takes the value itself;
+  //   GetFloatFromObject  measures a text by its length (UTF-16 units) instead of reading it
+  //                       as a number, and takes any convertible value for Float and Int;
+  //   IndexOf             checks the range first, so any search of an empty list fails.
+  enum class ValueRules { Kit, Converting };
+
   // ---- global events ------------------------------------------------------------------
   // Nothing when the name is already on the global event-name list (none is returned);
   // otherwise a new event of that name, marked global and appended to the registry (also
@@ -113,6 +124,11 @@ class LudomatUtils {
   static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item);
   static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex);
   static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex, int count);
+  static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item, ValueRules rules);
+  static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex,
+                     ValueRules rules);
+  static int IndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex, int count,
+                     ValueRules rules);
   static int LastIndexOf(std::span<const engine::rt::Box> list, const engine::rt::Box& item);
   static int LastIndexOfFrom(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex);
   static int LastIndexOfInRange(std::span<const engine::rt::Box> list, const engine::rt::Box& item, int startIndex,
@@ -143,10 +159,25 @@ class LudomatUtils {
   // that does not fit the holder's kind is refused: an engine-log error and false; a type
   // no variable takes is a warning, nothing written, and true.
   static bool ApplyValueToFsmVar(const Fsm* fsm, const FsmVariable* holder, const engine::rt::Box& value);
+  // With Converting rules: into the machine variable the holder names (its kind, its name;
+  // the machine's, else the global one), or into the holder's own value when it names no
+  // variable, converted to that kind. None writes the kind's default. False, and nothing
+  // written, for a missing machine or holder, the Unknown kind and a value that does not
+  // convert (a text that is no number, a number out of range, an object of another class).
+  static bool ApplyValueToFsmVar(const Fsm* fsm, FsmVariable* holder, const engine::rt::Box& value,
+                                 ValueRules rules);
+  // The value converted to a kind's value type by the Converting rules; none when it does
+  // not convert (the value none gives the kind's default).
+  static std::optional<engine::rt::Box> ConvertToKind(const engine::rt::Box& value, VariableType kind);
   // One float for comparisons: numbers as they are, a text read as a number, a vector's
   // length (or squared length), a rectangle's area, the volume of a game object's renderer
   // bounds; 0 for other kinds and missing values.
   static float GetFloatFromObject(const engine::rt::Box& value, VariableType kind, bool useSquaredLength);
+  // With Converting rules: Float and Int take any value the runtime's general conversion
+  // takes (none is 0; a text is read as a number); String is the text's length; the
+  // game-object, vector and rect kinds raise InvalidCastException for another kind of item.
+  static float GetFloatFromObject(const engine::rt::Box& value, VariableType kind, bool useSquaredLength,
+                                  ValueRules rules);
 
   // ---- texts ----------------------------------------------------------------------------
   // The display text of the holder's current value ("1|2|3" for a Vector3, "True").
