@@ -1,6 +1,11 @@
 #include "addons/collections/CollectionsModule.h"
 
+#include "addons/collections/ArrayListGameObjectActions.h"
+#include "addons/collections/ArrayListMeshScreenTextActions.h"
+#include "addons/collections/ArrayListStatisticsActions.h"
 #include "addons/collections/CollectionsActions.h"
+#include "addons/collections/HashTableEditActions.h"
+#include "addons/collections/HashTableReadActions.h"
 #include "addons/collections/LudomatCollectionProxy.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -10,6 +15,11 @@ void RegisterCollectionTypes(engine::rt::TypeRegistry& reg) {
   RegisterCollectionProxyTypes(reg);
   RegisterCollectionActionBases(reg);
   // Action families, one line each.
+  RegisterArrayListStatisticsActions(reg);
+  RegisterArrayListGameObjectActions(reg);
+  RegisterArrayListMeshScreenTextActions(reg);
+  RegisterHashTableEditActions(reg);
+  RegisterHashTableReadActions(reg);
 }
 
 }  // namespace ludomat::collections

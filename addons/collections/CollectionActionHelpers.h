@@ -1,0 +1,66 @@
+#pragma once
+// Pieces the collection action families share: an any-kind holder that names no variable,
+// the holder at an index of a parallel array, a key from a string parameter and the value
+// to store from an any-kind holder.
+
+#include <cstdint>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "addons/collections/CollectionsActions.h"
+#include "core/Fsm.h"
+#include "core/FsmVariable.h"
+#include "core/SimpleVariables.h"
+#include "core/Var.h"
+#include "engine/runtime/Box.h"
+#include "engine/runtime/Exceptions.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "hosting/LudomatUtils.h"
+
+namespace ludomat::collections {
+
+// The reset value of an optional any-kind parameter: uses a variable and names none.
+inline std::shared_ptr<FsmVariable> NoneHolder() {
+  auto holder = std::make_shared<FsmVariable>();
+  holder->UseVariable = true;
+  return holder;
+}
+
+// Element i of a parameter array paired with another; past its end is the runtime's
+// index error (what a shorter array gives).
+template <class T>
+const T& HolderAt(const std::vector<T>& array, std::size_t i) {
+  if (i >= array.size()) throw engine::rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  return array[i];
+}
+
+// An item as a game object: none for none, the object itself when destroyed (callers test
+// exists()); an item of another kind is the runtime's invalid-cast error.
+inline engine::Ref<engine::GameObject> GameObjectOf(const engine::rt::Box& item) {
+  if (item.IsNone()) return {};
+  engine::Ref<engine::GameObject> object;
+  if (item.Kind() == engine::rt::BoxKind::Object) object = engine::Ref<engine::GameObject>::From(item.AsObject());
+  if (!object.isSet()) throw engine::rt::InvalidCastException("Specified cast is not valid.");
+  return object;
+}
+
+// The parameter's text as a key; none (the table's null-key error) when it holds none.
+inline engine::rt::Box KeyOf(const Var<FsmString>& key) {
+  return key && key->Value ? engine::rt::Box(*key->Value) : engine::rt::Box();
+}
+
+// The holder's current value; an Int holder's value as a byte when asked (Convert.ToByte:
+// outside 0..255 is an overflow error, raised before anything is stored).
+inline engine::rt::Box ValueToStore(const Fsm* fsm, const std::shared_ptr<FsmVariable>& variable,
+                                    bool convertIntToByte) {
+  engine::rt::Box value = LudomatUtils::GetValueFromFsmVar(fsm, variable.get());
+  if (!convertIntToByte || variable == nullptr || variable->Type() != VariableType::Int || value.IsNone())
+    return value;
+  const std::int32_t n = value.AsInt32();
+  if (n < 0 || n > 255) throw engine::rt::OverflowException("Value was either too large or too small for an unsigned byte.");
+  return engine::rt::Box(static_cast<std::uint8_t>(n));
+}
+
+}  // namespace ludomat::collections
