@@ -46,9 +46,7 @@ void ArrayListDistanceAction::ResetDistance() {
 }
 
 void ArrayListDistanceAction::OnEnter() {
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  DoWork();
-  if (!everyFrame) Finish();
+  EnterRepeating(*this, SetUpFrom(gameObject, reference), everyFrame, [this] { DoWork(); });
 }
 
 void ArrayListDistanceAction::OnUpdate() { DoWork(); }
@@ -127,9 +125,7 @@ void ArrayListGetMaxFsmFloatGameObject::Reset() {
 }
 
 void ArrayListGetMaxFsmFloatGameObject::OnEnter() {
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  DoWork();
-  if (!everyFrame) Finish();
+  EnterRepeating(*this, SetUpFrom(gameObject, reference), everyFrame, [this] { DoWork(); });
 }
 
 void ArrayListGetMaxFsmFloatGameObject::OnUpdate() { DoWork(); }

@@ -30,19 +30,6 @@ Ref<engine::Mesh> MeshOf(const Var<FsmGameObject>& meshGameObject) {
   return filter.exists() ? filter->mesh() : Ref<engine::Mesh>();
 }
 
-// Clears the list and puts the mesh's values (colours or positions) in it.
-template <class T>
-void FillFromMesh(rt::ArrayList& list, const Var<FsmGameObject>& meshGameObject,
-                  const std::vector<T>& (engine::Mesh::*values)() const) {
-  list.Clear();
-  const Ref<engine::Mesh> mesh = MeshOf(meshGameObject);
-  if (!mesh.exists()) return;
-  std::vector<rt::Box> boxes;
-  boxes.reserve(((*mesh).*values)().size());
-  for (const T& v : ((*mesh).*values)()) boxes.push_back(rt::Box::From(v));
-  list.InsertRange(0, boxes);
-}
-
 // The list's items as values of T; an item of another kind (none included) is the
 // runtime's invalid-cast error, raised before anything is written.
 template <class T>
@@ -96,41 +83,40 @@ void ArrayListGetScreenResolutions::OnEnter() {
   Finish();
 }
 
-// ---- reading meshes -----------------------------------------------------------------------
+// ---- meshes -----------------------------------------------------------------------------
 
-void ArrayListGetVertexColors::Reset() {
+template <class T, const std::vector<T>& (engine::Mesh::*Values)() const>
+void ArrayListGetMeshValues<T, Values>::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
   reference = NoneVar<FsmString>();
   meshGameObject = NoneVar<FsmGameObject>();
 }
 
-void ArrayListGetVertexColors::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid()) FillFromMesh(List(), meshGameObject, &engine::Mesh::colors);
+template <class T, const std::vector<T>& (engine::Mesh::*Values)() const>
+void ArrayListGetMeshValues<T, Values>::OnEnter() {
+  if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
+    rt::ArrayList& list = List();
+    list.Clear();
+    if (const Ref<engine::Mesh> mesh = MeshOf(meshGameObject); mesh.exists()) {
+      std::vector<rt::Box> boxes;
+      boxes.reserve(((*mesh).*Values)().size());
+      for (const T& v : ((*mesh).*Values)()) boxes.push_back(rt::Box::From(v));
+      list.InsertRange(0, boxes);
+    }
+  }
   Finish();
 }
 
-void ArrayListGetVertexPositions::Reset() {
-  gameObject = std::make_shared<FsmOwnerRef>();
-  reference = NoneVar<FsmString>();
-  meshGameObject = NoneVar<FsmGameObject>();
-}
-
-void ArrayListGetVertexPositions::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid())
-    FillFromMesh(List(), meshGameObject, &engine::Mesh::vertices);
-  Finish();
-}
-
-// ---- writing meshes -----------------------------------------------------------------------
-
-void ArrayListSetVertexColors::Reset() {
+template <class T, void (engine::Mesh::*SetValues)(std::vector<T>)>
+void ArrayListSetMeshValues<T, SetValues>::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
   reference = NoneVar<FsmString>();
   meshGameObject = NoneVar<FsmGameObject>();
   everyFrame = false;
 }
 
-void ArrayListSetVertexColors::OnEnter() {
+template <class T, void (engine::Mesh::*SetValues)(std::vector<T>)>
+void ArrayListSetMeshValues<T, SetValues>::OnEnter() {
   mesh_ = MeshOf(meshGameObject);
   if (!mesh_.exists()) {
     Finish();
@@ -140,38 +126,22 @@ void ArrayListSetVertexColors::OnEnter() {
   if (!everyFrame) Finish();
 }
 
-void ArrayListSetVertexColors::OnUpdate() { DoWork(); }
+template <class T, void (engine::Mesh::*SetValues)(std::vector<T>)>
+void ArrayListSetMeshValues<T, SetValues>::OnUpdate() {
+  DoWork();
+}
 
-void ArrayListSetVertexColors::DoWork() {
+template <class T, void (engine::Mesh::*SetValues)(std::vector<T>)>
+void ArrayListSetMeshValues<T, SetValues>::DoWork() {
   if (!IsProxyValid()) return;
-  ItemsAs(List(), colors_);
-  mesh_->setColors(colors_);
+  ItemsAs(List(), values_);
+  ((*mesh_).*SetValues)(values_);
 }
 
-void ArrayListSetVertexPositions::Reset() {
-  gameObject = std::make_shared<FsmOwnerRef>();
-  reference = NoneVar<FsmString>();
-  meshGameObject = NoneVar<FsmGameObject>();
-  everyFrame = false;
-}
-
-void ArrayListSetVertexPositions::OnEnter() {
-  mesh_ = MeshOf(meshGameObject);
-  if (!mesh_.exists()) {
-    Finish();
-    return;
-  }
-  if (SetUpFrom(gameObject, reference)) DoWork();
-  if (!everyFrame) Finish();
-}
-
-void ArrayListSetVertexPositions::OnUpdate() { DoWork(); }
-
-void ArrayListSetVertexPositions::DoWork() {
-  if (!IsProxyValid()) return;
-  ItemsAs(List(), vertices_);
-  mesh_->setVertices(vertices_);
-}
+template class ArrayListGetMeshValues<engine::Color, &engine::Mesh::colors>;
+template class ArrayListGetMeshValues<engine::Vector3, &engine::Mesh::vertices>;
+template class ArrayListSetMeshValues<engine::Color, &engine::Mesh::setColors>;
+template class ArrayListSetMeshValues<engine::Vector3, &engine::Mesh::setVertices>;
 
 // ---- text ---------------------------------------------------------------------------------
 

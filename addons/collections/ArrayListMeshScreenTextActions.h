@@ -28,67 +28,58 @@ class ArrayListGetScreenResolutions final : public ArrayListActions {
   void OnEnter() override;
 };
 
-// Clears the list, then fills it with the mesh's vertex colours (a mesh without colours,
-// an object without a MeshFilter or no object: an empty list).
-class ArrayListGetVertexColors final : public ArrayListActions {
+// Clears the list, then fills it with the mesh's values (vertex colours or positions; a
+// mesh without colours, an object without a MeshFilter or no object: an empty list).
+template <class T, const std::vector<T>& (engine::Mesh::*Values)() const>
+class ArrayListGetMeshValues : public ArrayListActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
   Var<FsmGameObject> meshGameObject;
 
+  void Reset() override;
+  void OnEnter() override;
+};
+
+class ArrayListGetVertexColors final : public ArrayListGetMeshValues<engine::Color, &engine::Mesh::colors> {
+ public:
   ArrayListGetVertexColors() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
 };
 
-class ArrayListGetVertexPositions final : public ArrayListActions {
+class ArrayListGetVertexPositions final : public ArrayListGetMeshValues<engine::Vector3, &engine::Mesh::vertices> {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-  Var<FsmGameObject> meshGameObject;
-
   ArrayListGetVertexPositions() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
 };
 
-// Writes the list (Color items; another kind is the runtime's invalid-cast error and
-// leaves the mesh as it was) into the mesh of meshGameObject, found on entry; without
-// that mesh the action finishes at once.
-class ArrayListSetVertexColors final : public ArrayListActions {
+// Writes the list (items of T, colours or positions; another kind is the runtime's
+// invalid-cast error and leaves the mesh as it was) into the mesh of meshGameObject,
+// found on entry; without that mesh the action finishes at once.
+template <class T, void (engine::Mesh::*SetValues)(std::vector<T>)>
+class ArrayListSetMeshValues : public ArrayListActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
   Var<FsmGameObject> meshGameObject;
   bool everyFrame = false;
 
+  void Reset() override;
+  void OnEnter() override;
+  void OnUpdate() override;
+
+ private:
+  void DoWork();
+  engine::Ref<engine::Mesh> mesh_;
+  std::vector<T> values_;
+};
+
+class ArrayListSetVertexColors final : public ArrayListSetMeshValues<engine::Color, &engine::Mesh::setColors> {
+ public:
   ArrayListSetVertexColors() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
-
- private:
-  void DoWork();
-  engine::Ref<engine::Mesh> mesh_;
-  std::vector<engine::Color> colors_;
 };
 
-class ArrayListSetVertexPositions final : public ArrayListActions {
+class ArrayListSetVertexPositions final : public ArrayListSetMeshValues<engine::Vector3, &engine::Mesh::setVertices> {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-  Var<FsmGameObject> meshGameObject;
-  bool everyFrame = false;
-
   ArrayListSetVertexPositions() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
-
- private:
-  void DoWork();
-  engine::Ref<engine::Mesh> mesh_;
-  std::vector<engine::Vector3> vertices_;
 };
 
 // Where a text is split when no separator characters are given.

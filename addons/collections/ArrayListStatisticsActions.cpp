@@ -32,40 +32,6 @@ const std::vector<int>& SupportedKinds() {
 
 VT KindOf(const std::shared_ptr<FsmVariable>& result) { return result ? result->Type() : VT::Unknown; }
 
-std::string ExtremeErrorCheck(const std::shared_ptr<FsmVariable>& result) {
-  const VT kind = KindOf(result);
-  if (LudomatUtils::IntArrayContains(&SupportedKinds(), static_cast<int>(kind))) return {};
-  return std::string(texts::kUnsupportedKindPrefix) + LudomatUtils::KindName(kind) +
-         std::string(texts::kUnsupportedKindSuffix);
-}
-
-// The largest (or smallest) item by the result kind's measure into the result and its
-// index; ties keep the earliest item, a measure that is not a number never wins.
-void FindExtreme(ArrayListActions& action, bool largest, const std::shared_ptr<FsmVariable>& result,
-                 const Var<FsmInt>& resultIndex, bool& loggedEmpty) {
-  if (!action.IsProxyValid()) return;
-  const VT kind = KindOf(result);
-  if (!LudomatUtils::IntArrayContains(&SupportedKinds(), static_cast<int>(kind))) return;
-  const rt::ArrayList& list = *action.proxy->GetArrayList();
-  if (list.Count() == 0) {
-    // Nothing to pick: said once per entry of the state, not every frame.
-    if (!loggedEmpty) action.LogError(texts::kExtremeOfEmptyList);
-    loggedEmpty = true;
-    return;
-  }
-  float best = largest ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-  std::int32_t bestIndex = 0;
-  for (std::int32_t i = 0; i < list.Count(); ++i) {
-    const float m = LudomatUtils::GetFloatFromObject(list.Get(i), kind, true, Rules::Converting);
-    if (largest ? m > best : m < best) {
-      best = m;
-      bestIndex = i;
-    }
-  }
-  if (resultIndex) resultIndex->Value = bestIndex;
-  LudomatUtils::ApplyValueToFsmVar(action.Fsm, result.get(), list.Get(bestIndex), Rules::Converting);
-}
-
 // Every item as a number, by the runtime's general conversion.
 void NumbersOf(const rt::ArrayList& list, std::vector<float>& values) {
   values.clear();
@@ -85,9 +51,7 @@ void ArrayListGetAverageValue::Reset() {
 }
 
 void ArrayListGetAverageValue::OnEnter() {
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  DoWork();
-  if (!everyFrame) Finish();
+  EnterRepeating(*this, SetUpFrom(gameObject, reference), everyFrame, [this] { DoWork(); });
 }
 
 void ArrayListGetAverageValue::OnUpdate() { DoWork(); }
@@ -103,43 +67,64 @@ void ArrayListGetAverageValue::DoWork() {
 
 // ---- extremes -----------------------------------------------------------------------------
 
-void ArrayListGetMaxValue::Reset() {
+void ArrayListExtremeValue::ResetExtreme() {
   gameObject = std::make_shared<FsmOwnerRef>();
   reference = NoneVar<FsmString>();
   everyFrame = true;
+}
+
+void ArrayListExtremeValue::OnEnter() {
+  loggedEmpty_ = false;
+  EnterRepeating(*this, SetUpFrom(gameObject, reference), everyFrame, [this] { DoWork(); });
+}
+
+void ArrayListExtremeValue::OnUpdate() { DoWork(); }
+
+std::string ArrayListExtremeValue::ErrorCheck() {
+  const VT kind = KindOf(Result());
+  if (LudomatUtils::IntArrayContains(&SupportedKinds(), static_cast<int>(kind))) return {};
+  return std::string(texts::kUnsupportedKindPrefix) + LudomatUtils::KindName(kind) +
+         std::string(texts::kUnsupportedKindSuffix);
+}
+
+// The largest (or smallest) item by the result kind's measure into the result and its
+// index; ties keep the earliest item, a measure that is not a number never wins.
+void ArrayListExtremeValue::DoWork() {
+  if (!IsProxyValid()) return;
+  const std::shared_ptr<FsmVariable>& result = Result();
+  const VT kind = KindOf(result);
+  if (!LudomatUtils::IntArrayContains(&SupportedKinds(), static_cast<int>(kind))) return;
+  const rt::ArrayList& list = List();
+  if (list.Count() == 0) {
+    // Nothing to pick: said once per entry of the state, not every frame.
+    if (!loggedEmpty_) LogError(texts::kExtremeOfEmptyList);
+    loggedEmpty_ = true;
+    return;
+  }
+  float best = largest_ ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  std::int32_t bestIndex = 0;
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    const float m = LudomatUtils::GetFloatFromObject(list.Get(i), kind, true, Rules::Converting);
+    if (largest_ ? m > best : m < best) {
+      best = m;
+      bestIndex = i;
+    }
+  }
+  if (const Var<FsmInt>& index = ResultIndex()) index->Value = bestIndex;
+  LudomatUtils::ApplyValueToFsmVar(Fsm, result.get(), list.Get(bestIndex), Rules::Converting);
+}
+
+void ArrayListGetMaxValue::Reset() {
+  ResetExtreme();
   maximumValue = NoneHolder();
   maximumValueIndex = NoneVar<FsmInt>();
 }
 
-void ArrayListGetMaxValue::OnEnter() {
-  loggedEmpty_ = false;
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  FindExtreme(*this, true, maximumValue, maximumValueIndex, loggedEmpty_);
-  if (!everyFrame) Finish();
-}
-
-void ArrayListGetMaxValue::OnUpdate() { FindExtreme(*this, true, maximumValue, maximumValueIndex, loggedEmpty_); }
-
-std::string ArrayListGetMaxValue::ErrorCheck() { return ExtremeErrorCheck(maximumValue); }
-
 void ArrayListGetMinValue::Reset() {
-  gameObject = std::make_shared<FsmOwnerRef>();
-  reference = NoneVar<FsmString>();
-  everyFrame = true;
+  ResetExtreme();
   minimumValue = NoneHolder();
   minimumValueIndex = NoneVar<FsmInt>();
 }
-
-void ArrayListGetMinValue::OnEnter() {
-  loggedEmpty_ = false;
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  FindExtreme(*this, false, minimumValue, minimumValueIndex, loggedEmpty_);
-  if (!everyFrame) Finish();
-}
-
-void ArrayListGetMinValue::OnUpdate() { FindExtreme(*this, false, minimumValue, minimumValueIndex, loggedEmpty_); }
-
-std::string ArrayListGetMinValue::ErrorCheck() { return ExtremeErrorCheck(minimumValue); }
 
 // ---- nearest ------------------------------------------------------------------------------
 
@@ -153,9 +138,7 @@ void ArrayListGetNearestValue::Reset() {
 }
 
 void ArrayListGetNearestValue::OnEnter() {
-  if (!SetUpFrom(gameObject, reference)) Finish();
-  DoWork();
-  if (!everyFrame) Finish();
+  EnterRepeating(*this, SetUpFrom(gameObject, reference), everyFrame, [this] { DoWork(); });
 }
 
 void ArrayListGetNearestValue::OnUpdate() { DoWork(); }

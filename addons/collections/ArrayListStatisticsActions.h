@@ -33,40 +33,53 @@ class ArrayListGetAverageValue final : public ArrayListActions {
   std::vector<float> values_;
 };
 
-class ArrayListGetMaxValue final : public ArrayListActions {
+// The largest (ArrayListGetMaxValue) or smallest (ArrayListGetMinValue) item.
+class ArrayListExtremeValue : public ArrayListActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
   bool everyFrame = true;
-  std::shared_ptr<FsmVariable> maximumValue;
-  Var<FsmInt> maximumValueIndex;
 
-  ArrayListGetMaxValue() { Reset(); }
-  void Reset() override;
   void OnEnter() override;
   void OnUpdate() override;
   std::string ErrorCheck() override;
 
+ protected:
+  explicit ArrayListExtremeValue(bool largest) : largest_(largest) {}
+  void ResetExtreme();
+  virtual const std::shared_ptr<FsmVariable>& Result() const = 0;
+  virtual const Var<FsmInt>& ResultIndex() const = 0;
+
  private:
+  void DoWork();
+  bool largest_;
   bool loggedEmpty_ = false;
 };
 
-class ArrayListGetMinValue final : public ArrayListActions {
+class ArrayListGetMaxValue final : public ArrayListExtremeValue {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-  bool everyFrame = true;
+  std::shared_ptr<FsmVariable> maximumValue;
+  Var<FsmInt> maximumValueIndex;
+
+  ArrayListGetMaxValue() : ArrayListExtremeValue(true) { Reset(); }
+  void Reset() override;
+
+ private:
+  const std::shared_ptr<FsmVariable>& Result() const override { return maximumValue; }
+  const Var<FsmInt>& ResultIndex() const override { return maximumValueIndex; }
+};
+
+class ArrayListGetMinValue final : public ArrayListExtremeValue {
+ public:
   std::shared_ptr<FsmVariable> minimumValue;
   Var<FsmInt> minimumValueIndex;
 
-  ArrayListGetMinValue() { Reset(); }
+  ArrayListGetMinValue() : ArrayListExtremeValue(false) { Reset(); }
   void Reset() override;
-  void OnEnter() override;
-  void OnUpdate() override;
-  std::string ErrorCheck() override;
 
  private:
-  bool loggedEmpty_ = false;
+  const std::shared_ptr<FsmVariable>& Result() const override { return minimumValue; }
+  const Var<FsmInt>& ResultIndex() const override { return minimumValueIndex; }
 };
 
 // Ties keep the earliest value; an empty list writes nothing.

@@ -46,6 +46,16 @@ inline engine::Ref<engine::GameObject> GameObjectOf(const engine::rt::Box& item)
   return object;
 }
 
+// The entry of the actions that repeat: a failed set-up finishes the action but the work
+// runs all the same (on the proxy it already holds, whose test then fails with its
+// message); the action finishes after the work unless it repeats every frame.
+template <class Work>
+void EnterRepeating(FsmStateAction& action, bool setUp, bool everyFrame, Work&& work) {
+  if (!setUp) action.Finish();
+  work();
+  if (!everyFrame) action.Finish();
+}
+
 // The parameter's text as a key; none (the table's null-key error) when it holds none.
 inline engine::rt::Box KeyOf(const Var<FsmString>& key) {
   return key && key->Value ? engine::rt::Box(*key->Value) : engine::rt::Box();

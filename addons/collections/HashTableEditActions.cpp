@@ -114,13 +114,13 @@ void HashTableRemove::OnEnter() {
   Finish();
 }
 
-void HashTableClear::Reset() {
+void HashTableWholeTableAction::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
   reference = NoneVar<FsmString>();
 }
 
-void HashTableClear::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid()) Table().Clear();
+void HashTableWholeTableAction::OnEnter() {
+  if (SetUpFrom(gameObject, reference) && IsProxyValid()) Apply();
   Finish();
 }
 
@@ -149,7 +149,7 @@ void HashTableEditKey::OnEnter() {
   Finish();
 }
 
-// ---- concat, snapshot ---------------------------------------------------------------------
+// ---- concat ---------------------------------------------------------------------
 
 void HashTableConcat::Reset() {
   gameObject = std::make_shared<FsmOwnerRef>();
@@ -175,26 +175,6 @@ void HashTableConcat::OnEnter() {
       }
     }
   }
-  Finish();
-}
-
-void HashTableTakeSnapShot::Reset() {
-  gameObject = std::make_shared<FsmOwnerRef>();
-  reference = NoneVar<FsmString>();
-}
-
-void HashTableTakeSnapShot::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid()) proxy->TakeSnapShot();
-  Finish();
-}
-
-void HashTableRevertToSnapShot::Reset() {
-  gameObject = std::make_shared<FsmOwnerRef>();
-  reference = NoneVar<FsmString>();
-}
-
-void HashTableRevertToSnapShot::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid()) proxy->RevertToSnapShot();
   Finish();
 }
 

@@ -84,14 +84,25 @@ class HashTableRemove final : public HashTableActions {
   void OnEnter() override;
 };
 
-class HashTableClear final : public HashTableActions {
+// The actions that work on the whole table: clear it, take a snapshot, revert to it.
+class HashTableWholeTableAction : public HashTableActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
 
-  HashTableClear() { Reset(); }
   void Reset() override;
   void OnEnter() override;
+
+ protected:
+  virtual void Apply() = 0;
+};
+
+class HashTableClear final : public HashTableWholeTableAction {
+ public:
+  HashTableClear() { Reset(); }
+
+ private:
+  void Apply() override { Table().Clear(); }
 };
 
 // Moves a key's value under a new key; keyNotFoundEvent when the key is not there,
@@ -126,24 +137,21 @@ class HashTableConcat final : public HashTableActions {
   void OnEnter() override;
 };
 
-class HashTableTakeSnapShot final : public HashTableActions {
+class HashTableTakeSnapShot final : public HashTableWholeTableAction {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-
   HashTableTakeSnapShot() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
+
+ private:
+  void Apply() override { proxy->TakeSnapShot(); }
 };
 
-class HashTableRevertToSnapShot final : public HashTableActions {
+// A new table object replaces the old one; holders of the old object keep it.
+class HashTableRevertToSnapShot final : public HashTableWholeTableAction {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-
   HashTableRevertToSnapShot() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
+
+ private:
+  void Apply() override { proxy->RevertToSnapShot(); }
 };
 
 void RegisterHashTableEditActions(engine::rt::TypeRegistry& reg);

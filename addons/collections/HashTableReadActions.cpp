@@ -159,42 +159,21 @@ void HashTableGetKeyFromValue::OnEnter() {
 
 // ---- tests and counts ---------------------------------------------------------------------
 
-namespace {
-
-template <class A>
-void ResetContains(A& a) {
-  a.gameObject = std::make_shared<FsmOwnerRef>();
-  a.reference = NoneVar<FsmString>();
-  a.key = NoneVar<FsmString>();
-  a.containsKey = NoneVar<FsmBool>();
-  a.keyFoundEvent.reset();
-  a.keyNotFoundEvent.reset();
+void HashTableKeyTest::Reset() {
+  gameObject = std::make_shared<FsmOwnerRef>();
+  reference = NoneVar<FsmString>();
+  key = NoneVar<FsmString>();
+  containsKey = NoneVar<FsmBool>();
+  keyFoundEvent.reset();
+  keyNotFoundEvent.reset();
 }
 
-// Writes and sends whether the table holds the key.
-void TestKey(FsmStateAction& action, const rt::Hashtable& table, const Var<FsmString>& key,
-             const Var<FsmBool>& containsKey, const std::shared_ptr<FsmEvent>& found,
-             const std::shared_ptr<FsmEvent>& notFound) {
-  const bool contains = table.ContainsKey(KeyOf(key));
-  Write(containsKey, contains);
-  SendIfSet(action, contains ? found : notFound);
-}
-
-}  // namespace
-
-void HashTableContains::Reset() { ResetContains(*this); }
-
-void HashTableContains::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid())
-    TestKey(*this, Table(), key, containsKey, keyFoundEvent, keyNotFoundEvent);
-  Finish();
-}
-
-void HashTableContainsKey::Reset() { ResetContains(*this); }
-
-void HashTableContainsKey::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid())
-    TestKey(*this, Table(), key, containsKey, keyFoundEvent, keyNotFoundEvent);
+void HashTableKeyTest::OnEnter() {
+  if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
+    const bool found = Table().ContainsKey(KeyOf(key));
+    Write(containsKey, found);
+    SendIfSet(*this, found ? keyFoundEvent : keyNotFoundEvent);
+  }
   Finish();
 }
 
@@ -229,43 +208,21 @@ void HashTableCount::OnEnter() {
 
 // ---- keys and values into a list ----------------------------------------------------------
 
-namespace {
-
-template <class A>
-void ResetCopy(A& a) {
-  a.gameObject = std::make_shared<FsmOwnerRef>();
-  a.reference = NoneVar<FsmString>();
-  a.arrayListGameObject = std::make_shared<FsmOwnerRef>();
-  a.arrayListReference = NoneVar<FsmString>();
+void HashTableCopyToList::Reset() {
+  gameObject = std::make_shared<FsmOwnerRef>();
+  reference = NoneVar<FsmString>();
+  arrayListGameObject = std::make_shared<FsmOwnerRef>();
+  arrayListReference = NoneVar<FsmString>();
 }
 
-}  // namespace
-
-// The list of the array-list proxy an action names; none (after the lookup's message)
-// when there is no proxy or no list yet.
-static std::shared_ptr<rt::ArrayList> TargetList(CollectionsActions& action, const engine::Ref<engine::GameObject>& target,
-                                                 const std::optional<std::string>& reference) {
-  if (!target.exists()) return nullptr;
-  const engine::Ref<LudomatArrayListProxy> listProxy = action.FindArrayListProxy(target, reference, false);
-  return listProxy.exists() ? listProxy->GetArrayList() : nullptr;
-}
-
-void HashTableKeys::Reset() { ResetCopy(*this); }
-
-void HashTableKeys::OnEnter() {
+void HashTableCopyToList::OnEnter() {
   if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
-    if (const auto list = TargetList(*this, TargetOf(arrayListGameObject), ReferenceOf(arrayListReference)))
-      list->AddRange(Table().Keys());
-  }
-  Finish();
-}
-
-void HashTableValues::Reset() { ResetCopy(*this); }
-
-void HashTableValues::OnEnter() {
-  if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
-    if (const auto list = TargetList(*this, TargetOf(arrayListGameObject), ReferenceOf(arrayListReference)))
-      list->AddRange(Table().Values());
+    const engine::Ref<engine::GameObject> target = TargetOf(arrayListGameObject);
+    const engine::Ref<LudomatArrayListProxy> listProxy =
+        target.exists() ? FindArrayListProxy(target, ReferenceOf(arrayListReference), false)
+                        : engine::Ref<LudomatArrayListProxy>();
+    if (listProxy.exists() && listProxy->GetArrayList())
+      listProxy->GetArrayList()->AddRange(values_ ? Table().Values() : Table().Keys());
   }
   Finish();
 }

@@ -89,7 +89,7 @@ class HashTableGetKeyFromValue final : public HashTableActions {
 };
 
 // HashTableContains and HashTableContainsKey are the same test under two names.
-class HashTableContains final : public HashTableActions {
+class HashTableKeyTest : public HashTableActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
@@ -98,23 +98,18 @@ class HashTableContains final : public HashTableActions {
   std::shared_ptr<FsmEvent> keyFoundEvent;
   std::shared_ptr<FsmEvent> keyNotFoundEvent;
 
-  HashTableContains() { Reset(); }
   void Reset() override;
   void OnEnter() override;
 };
 
-class HashTableContainsKey final : public HashTableActions {
+class HashTableContains final : public HashTableKeyTest {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-  Var<FsmString> key;
-  Var<FsmBool> containsKey;
-  std::shared_ptr<FsmEvent> keyFoundEvent;
-  std::shared_ptr<FsmEvent> keyNotFoundEvent;
+  HashTableContains() { Reset(); }
+};
 
+class HashTableContainsKey final : public HashTableKeyTest {
+ public:
   HashTableContainsKey() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
 };
 
 // Values compare by kind and value: an int 1 does not find a float 1.
@@ -145,28 +140,31 @@ class HashTableCount final : public HashTableActions {
 
 // Appends the keys (HashTableValues: the values) in the table's order to the list of the
 // array-list proxy found on arrayListGameObject; the list is not cleared first.
-class HashTableKeys final : public HashTableActions {
+class HashTableCopyToList : public HashTableActions {
  public:
   std::shared_ptr<FsmOwnerRef> gameObject;
   Var<FsmString> reference;
   std::shared_ptr<FsmOwnerRef> arrayListGameObject;
   Var<FsmString> arrayListReference;
 
-  HashTableKeys() { Reset(); }
   void Reset() override;
   void OnEnter() override;
+
+ protected:
+  explicit HashTableCopyToList(bool values) : values_(values) {}
+
+ private:
+  bool values_;
 };
 
-class HashTableValues final : public HashTableActions {
+class HashTableKeys final : public HashTableCopyToList {
  public:
-  std::shared_ptr<FsmOwnerRef> gameObject;
-  Var<FsmString> reference;
-  std::shared_ptr<FsmOwnerRef> arrayListGameObject;
-  Var<FsmString> arrayListReference;
+  HashTableKeys() : HashTableCopyToList(false) { Reset(); }
+};
 
-  HashTableValues() { Reset(); }
-  void Reset() override;
-  void OnEnter() override;
+class HashTableValues final : public HashTableCopyToList {
+ public:
+  HashTableValues() : HashTableCopyToList(true) { Reset(); }
 };
 
 void RegisterHashTableReadActions(engine::rt::TypeRegistry& reg);
