@@ -160,8 +160,8 @@ class LudomatUtils {
   // no variable takes is a warning, nothing written, and true.
   static bool ApplyValueToFsmVar(const Fsm* fsm, const FsmVariable* holder, const engine::rt::Box& value);
   // With Converting rules: into the machine variable the holder names (its kind, its name;
-  // the machine's, else the global one), or into the holder's own value when it names no
-  // variable, converted to that kind. None writes the kind's default. False, and nothing
+  // the machine's, else the global one; whatever its use flag), or into the holder's own
+  // value when it names no variable, converted to that kind. None writes the kind's default. False, and nothing
   // written, for a missing machine or holder, the Unknown kind and a value that does not
   // convert (a text that is no number, a number out of range, an object of another class).
   static bool ApplyValueToFsmVar(const Fsm* fsm, FsmVariable* holder, const engine::rt::Box& value,

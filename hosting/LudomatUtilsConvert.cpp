@@ -197,7 +197,9 @@ bool LudomatUtils::ApplyValueToFsmVar(const Fsm* fsm, FsmVariable* holder, const
   std::optional<rt::Box> converted = ConvertToKind(value, kind);
   if (!converted) return false;
 
-  const bool namesVariable = holder->UseVariable && !holder->VariableName.empty();
+  // The machine variable of the holder's name, whatever its use flag (a loaded holder
+  // takes the flag of the variable it names).
+  const bool namesVariable = !holder->VariableName.empty();
   if (!namesVariable) {
     if (kind == VT::Enum && converted->Kind() != rt::BoxKind::Enum && !converted->IsNone())
       converted = rt::Box::Enum(*holder->EnumType(), converted->AsInt32());

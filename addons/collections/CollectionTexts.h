@@ -24,6 +24,11 @@ inline constexpr std::string_view kHashTableReferenceTip =
     "Author defined Reference of the Ludomat HashTable Proxy component (necessary if several component coexists on "
     "the same GameObject)";
 
+inline constexpr std::string_view kConvertIntToByteTip =
+    "Ints can be stored as bytes, useful when serializing over network for efficiency";
+inline constexpr std::string_view kFailureEventTip =
+    "The event to trigger if the action fails ( likely and index is out of range exception)";
+
 // ---- proxies ----------------------------------------------------------------------------
 // The hash-table prefill ran out of values before it ran out of keys.
 inline constexpr std::string_view kPrefillShortLead = "HashTable proxy prefill: ";
@@ -63,6 +68,7 @@ inline constexpr std::string_view kHashTableAddFailed = "The HashTable Proxy com
 inline constexpr std::string_view kCopyStartOutOfRange = "ArrayListCopyTo: the start index is out of range";
 inline constexpr std::string_view kCopyNegativeCount = "ArrayListCopyTo: the count must not be negative";
 inline constexpr std::string_view kConcatCountLead = "ArrayListConcat: count ";
+inline constexpr std::string_view kCannotStoreItem = "The item could not be stored in the result variable";
 inline constexpr std::string_view kCannotStore = "ArrayListGetRandom: the item could not be stored in the variable";
 inline constexpr std::string_view kIndexOfWholeList = "ArrayListIndexOf: no start index, searching the whole list";
 inline constexpr std::string_view kSearchStartOutOfRange = "The start index is out of range of the list";

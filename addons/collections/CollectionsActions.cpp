@@ -7,6 +7,7 @@
 #include "addons/collections/CollectionTexts.h"
 #include "core/Fsm.h"
 #include "engine/player/Debug.h"
+#include "engine/runtime/Exceptions.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Component.h"
@@ -127,6 +128,11 @@ bool ArrayListActions::IsProxyValid() {
     return false;
   }
   return true;
+}
+
+engine::rt::ArrayList& ArrayListActions::CheckedList() const {
+  if (!proxy || !proxy->GetArrayList()) throw engine::rt::NullReferenceException(std::string(texts::kNoCollectionYet));
+  return *proxy->GetArrayList();
 }
 
 bool ArrayListActions::SetUpFrom(const std::shared_ptr<FsmOwnerRef>& gameObject, const Var<FsmString>& reference) {

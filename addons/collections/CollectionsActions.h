@@ -71,6 +71,9 @@ class ArrayListActions : public CollectionsActions {
   bool SetUpFrom(const std::shared_ptr<FsmOwnerRef>& gameObject, const Var<FsmString>& reference);
   // The proxy's list; call after IsProxyValid.
   engine::rt::ArrayList& List() const { return *proxy->GetArrayList(); }
+  // The same without a validity test first: a missing proxy or list raises the runtime's
+  // null-reference error.
+  engine::rt::ArrayList& CheckedList() const;
 };
 
 class HashTableActions : public CollectionsActions {

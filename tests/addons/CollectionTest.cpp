@@ -4,7 +4,10 @@
 
 #include "actions/ActionLibrary.h"
 #include "addons/collections/CollectionsModule.h"
+#include "core/Fsm.h"
 #include "core/FsmStateAction.h"
+#include "core/FsmVariableSet.h"
+#include "core/NamedVariable.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -45,6 +48,39 @@ engine::Ref<collections::LudomatHashTableProxy> CollectionTest::TableProxy(std::
   const auto proxy = go->GetComponent<collections::LudomatHashTableProxy>();
   EXPECT_TRUE(proxy) << objectName;
   return proxy;
+}
+
+void CollectionTest::RunActions(const std::string& proxy, const std::string& variables, const std::string& actions,
+                                const std::string& other) {
+  std::string components;
+  if (!proxy.empty()) {
+    components = proxy.front() == '{' ? proxy
+                                      : R"({"$type": "Ludomat.LudomatArrayListProxy", "$id": 2, )" + proxy + "}";
+    components += ", ";
+  }
+  std::string scene = R"({"$type": "Scene", "name": "Main", "objects": [{"$id": 1, "name": "Runner", "components": [)" +
+                      components + R"({"$type": "Ludomat.LudomatFSM", "$id": 3, "fsm": {"Name": "Runner",
+      "StartState": "Run", "Variables": )" +
+                      (variables.empty() ? std::string("{}") : variables) +
+                      R"(, "States": [{"Name": "Run", "Actions": [{"$type": "Ludomat.Tests.RecordEvents"}, )" + actions +
+                      "]}]}}]}";
+  if (!other.empty())
+    scene += R"(, {"$id": 5, "name": "Other", "components": [{"$type": "Ludomat.LudomatArrayListProxy", "$id": 6, )" +
+             other + "}]}";
+  LoadScene(scene + "]}");
+  Frames(1);
+}
+
+std::string CollectionTest::VariableText(const std::string& name) {
+  for (const auto& variable : MachineOf("Runner").Variables->GetAllNamedVariables())
+    if (variable->Name == name) return variable->ToString();
+  ADD_FAILURE() << "no variable " << name;
+  return {};
+}
+
+std::string CollectionTest::RunnerItems(const std::string& objectName) {
+  const auto proxy = ListProxy(objectName);
+  return proxy && proxy->GetArrayList() ? Items(*proxy->GetArrayList()) : std::string("(no list)");
 }
 
 std::string CollectionTest::Items(const engine::rt::ArrayList& list) {

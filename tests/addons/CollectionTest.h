@@ -4,6 +4,7 @@
 // proxies and machines that run collection actions.
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "addons/collections/LudomatArrayListProxy.h"
@@ -21,9 +22,26 @@ class CollectionTest : public ActionTest {
   // The first array-list (hash-table) proxy on the named object; fails the test when none.
   engine::Ref<collections::LudomatArrayListProxy> ListProxy(std::string_view objectName);
   engine::Ref<collections::LudomatHashTableProxy> TableProxy(std::string_view objectName);
+  // A scene of one object "Runner" carrying the given proxy components (array-list proxy
+  // fields, or whole components when they start with '{') and a host whose machine
+  // "Runner" has the variables and runs RecordEvents and then the actions in its start
+  // state "Run"; and an object "Other" ($id 5) with an array-list proxy of the given
+  // fields (none when empty). Runs one frame.
+  void RunActions(const std::string& proxy, const std::string& variables, const std::string& actions,
+                  const std::string& other = {});
+  // The events the runner's machine saw.
+  std::vector<std::string> RunnerEvents() const { return RecordEvents::NamesFor("Runner"); }
+  // The runner's variable of that name, as text.
+  std::string VariableText(const std::string& name);
+  // The list of the first array-list proxy on the runner (on "Other" when asked).
+  std::string RunnerItems(const std::string& objectName = "Runner");
+
   // The list's items as texts, "Int32 3" style (the type's short name and the text), joined by ", ".
   static std::string Items(const engine::rt::ArrayList& list);
 };
+
+// An owner reference to the object "Other".
+inline constexpr const char* kOther = R"({"OwnerOption": 1, "GameObject": {"$ref": 5}})";
 
 // A readable action: {"$type": "Ludomat.Actions.<type>", <fields>}.
 std::string Act(std::string_view type, std::string_view fields = {});
