@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the collection action families share: an any-kind holder that names no variable,
-// the holder at an index of a parallel array, a key from a string parameter and the value
-// to store from an any-kind holder.
+// Pieces the statistics, game-object, mesh and hash-table families share (beside
+// CollectionActionSupport.h): an any-kind holder that names no variable, the holder at an
+// index of a parallel array, an item as a game object, the entry of the repeating actions
+// and a key from a string parameter.
 
 #include <cstdint>
 #include <cstddef>
@@ -59,18 +60,6 @@ void EnterRepeating(FsmStateAction& action, bool setUp, bool everyFrame, Work&& 
 // The parameter's text as a key; none (the table's null-key error) when it holds none.
 inline engine::rt::Box KeyOf(const Var<FsmString>& key) {
   return key && key->Value ? engine::rt::Box(*key->Value) : engine::rt::Box();
-}
-
-// The holder's current value; an Int holder's value as a byte when asked (Convert.ToByte:
-// outside 0..255 is an overflow error, raised before anything is stored).
-inline engine::rt::Box ValueToStore(const Fsm* fsm, const std::shared_ptr<FsmVariable>& variable,
-                                    bool convertIntToByte) {
-  engine::rt::Box value = LudomatUtils::GetValueFromFsmVar(fsm, variable.get());
-  if (!convertIntToByte || variable == nullptr || variable->Type() != VariableType::Int || value.IsNone())
-    return value;
-  const std::int32_t n = value.AsInt32();
-  if (n < 0 || n > 255) throw engine::rt::OverflowException("Value was either too large or too small for an unsigned byte.");
-  return engine::rt::Box(static_cast<std::uint8_t>(n));
 }
 
 }  // namespace ludomat::collections

@@ -6,6 +6,7 @@
 #include "addons/collections/CollectionActionTexts.h"
 #include "addons/collections/CollectionTexts.h"
 #include "addons/collections/CollectionActionHelpers.h"
+#include "addons/collections/CollectionActionSupport.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "hosting/DesignerAttributes.h"
@@ -35,7 +36,7 @@ void HashTableAdd::OnEnter() {
     if (Table().ContainsKey(k)) {
       SendIfSet(*this, keyExistsAlreadyEvent);
     } else {
-      Table().Add(k, ValueToStore(Fsm, variable, convertIntToByte));
+      Table().Add(k, StoredValue(Fsm, variable, convertIntToByte));
       SendIfSet(*this, successEvent);
     }
   }
@@ -65,7 +66,7 @@ void HashTableAddMany::OnEnter() {
       }
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
-      table.Add(KeyOf(keys[i]), ValueToStore(Fsm, HolderAt(variables, i), convertIntToByte));
+      table.Add(KeyOf(keys[i]), StoredValue(Fsm, HolderAt(variables, i), convertIntToByte));
     SendIfSet(*this, successEvent);
   }
   Finish();
@@ -81,7 +82,7 @@ void HashTableSet::Reset() {
 
 void HashTableSet::OnEnter() {
   if (SetUpFrom(gameObject, reference) && IsProxyValid())
-    Table().Set(KeyOf(key), ValueToStore(Fsm, variable, convertIntToByte));
+    Table().Set(KeyOf(key), StoredValue(Fsm, variable, convertIntToByte));
   Finish();
 }
 
@@ -96,7 +97,7 @@ void HashTableSetMany::Reset() {
 void HashTableSetMany::OnEnter() {
   if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
     for (std::size_t i = 0; i < keys.size(); ++i)
-      Table().Set(KeyOf(keys[i]), ValueToStore(Fsm, HolderAt(variables, i), convertIntToByte));
+      Table().Set(KeyOf(keys[i]), StoredValue(Fsm, HolderAt(variables, i), convertIntToByte));
   }
   Finish();
 }

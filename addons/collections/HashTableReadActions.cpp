@@ -4,6 +4,7 @@
 
 #include "actions/foundation/CompareHelpers.h"
 #include "addons/collections/CollectionActionHelpers.h"
+#include "addons/collections/CollectionActionSupport.h"
 #include "addons/collections/CollectionActionTexts.h"
 #include "addons/collections/CollectionTexts.h"
 #include "engine/player/Debug.h"
@@ -16,13 +17,8 @@ namespace ludomat::collections {
 namespace rt = engine::rt;
 using actions::NoneVar;
 using actions::SendIfSet;
-using Rules = LudomatUtils::ValueRules;
 
 namespace {
-
-bool Apply(const Fsm* fsm, const std::shared_ptr<FsmVariable>& output, const rt::Box& value) {
-  return LudomatUtils::ApplyValueToFsmVar(fsm, output.get(), value, Rules::Converting);
-}
 
 template <class V>
 void Write(const Var<V>& output, auto value) {
@@ -81,7 +77,7 @@ void HashTableGetNext::GetNextItem() {
       const rt::Box& k = keys_->Get(nextItemIndex_);
       const rt::Box value = Table().Get(k);
       Write(key, std::optional<std::string>(k.AsString()));
-      Apply(Fsm, result, value);
+      StoreItem(Fsm, result, value);
     }
   } catch (const rt::Exception& e) {
     engine::Debug::LogError(e.what());
@@ -111,7 +107,7 @@ void HashTableGet::OnEnter() {
   if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
     const rt::Box k = KeyOf(key);
     if (Table().ContainsKey(k)) {
-      Apply(Fsm, result, Table().Get(k));
+      StoreItem(Fsm, result, Table().Get(k));
       SendIfSet(*this, keyFoundEvent);
     } else {
       SendIfSet(*this, keyNotFoundEvent);
@@ -130,7 +126,7 @@ void HashTableGetMany::OnEnter() {
   if (SetUpFrom(gameObject, reference) && IsProxyValid()) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const rt::Box k = KeyOf(keys[i]);
-      if (Table().ContainsKey(k)) Apply(Fsm, HolderAt(results, i), Table().Get(k));
+      if (Table().ContainsKey(k)) StoreItem(Fsm, HolderAt(results, i), Table().Get(k));
     }
   }
   Finish();
