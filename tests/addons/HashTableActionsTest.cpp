@@ -284,7 +284,7 @@ TEST_F(HashTableGetNextTest, ResetAndARemovedPair) {
   Start(R"([["a", "1"], ["b", "2"], ["c", "3"]])", R"("startIndex": 0)");
   EXPECT_EQ(Entry(), "a=1 Idle");
   Table().Remove(rt::Box("b"));  // after the key copy: its entry reads a none value
-  EXPECT_EQ(Entry(), "b=<none> Idle");  // a none value: the text kind's default
+  EXPECT_EQ(Entry(), "b= Idle");  // a none value: the text kind's default, empty
   Vars().GetFsmBool("reset")->Value = true;
   EXPECT_EQ(Entry(), "a=1 Idle");
   EXPECT_FALSE(Vars().GetFsmBool("reset")->Value);
