@@ -90,21 +90,24 @@ void ArrayListGetNext::OnEnter() {
   EnterIteration(*this, [&] { return SetUpFrom(gameObject, reference); }, [] {}, [&] { Step(); });
 }
 void ArrayListGetNext::Step() {
-  if (nextItemIndex >= CheckedList().Count()) {
+  // The list is looked up once per step: reading an item into the result sends nothing,
+  // so nothing can replace the list in between.
+  const rt::ArrayList& list = CheckedList();
+  if (nextItemIndex >= list.Count()) {
     nextItemIndex = 0;
     SendIfSet(*this, finishedEvent);
     return;
   }
-  if (IsProxyValid() && !IsNoneHolder(result)) {
+  if (!IsNoneHolder(result)) {
     try {
       SetResult(currentIndex, nextItemIndex);
-      Deliver(Fsm, result, List().Get(nextItemIndex));
+      Deliver(Fsm, result, list.Get(nextItemIndex));
     } catch (const rt::Exception& e) {
       engine::Debug::LogError(e.what());
       SendIfSet(*this, failureEvent);
     }
   }
-  if (nextItemIndex >= CheckedList().Count()) {
+  if (nextItemIndex >= list.Count()) {
     nextItemIndex = 0;
     SendIfSet(*this, finishedEvent);
     return;

@@ -16,6 +16,9 @@
 #include "core/FsmEventData.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Exceptions.h"
+#include "engine/runtime/Type.h"
+#include "engine/runtime/TypeLayoutCheck.h"
+#include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "tests/addons/CollectionTest.h"
 
@@ -202,6 +205,23 @@ TEST_F(CollectionProxyTest, WithNoLiveMachineTheSlotIsWrittenAndNothingIsSent) {
   ListProxy("Store")->Add(rt::Box(42), "Int", false);
   EXPECT_EQ(Fsm::EventData->IntValue, 42);
   EXPECT_EQ(ListProxy("Store")->GetArrayList()->Count(), 1);
+}
+
+TEST_F(CollectionProxyTest, EveryCollectionTypeRegistersAllItsData) {
+  const auto& reg = rt::TypeRegistry::Instance();
+  const rt::Module* kit = reg.FindModule("Ludomat");
+  ASSERT_NE(kit, nullptr);
+  const rt::Type* proxyBase = reg.GetType("Ludomat.LudomatCollectionProxy");
+  const rt::Type* actionBase = reg.GetType("Ludomat.Actions.CollectionsActions");
+  ASSERT_TRUE(proxyBase != nullptr && actionBase != nullptr);
+  int checked = 0;
+  for (const rt::Type* type : kit->GetTypes()) {
+    if (type != proxyBase && type != actionBase && !type->IsSubclassOf(*proxyBase) && !type->IsSubclassOf(*actionBase))
+      continue;
+    EXPECT_EQ(rt::DescribeLayoutGaps(*type), "") << type->FullName();
+    ++checked;
+  }
+  EXPECT_GT(checked, 3);
 }
 
 // ---- lookup -------------------------------------------------------------------------------
