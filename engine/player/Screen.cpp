@@ -13,6 +13,7 @@ struct ScreenState {
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   int sleepTimeout = SleepTimeout::SystemSetting;
   int refreshRate = 60;
+  std::vector<Resolution> modes{{640, 480, 60}, {800, 600, 60}, {1024, 768, 60}};
 };
 
 ScreenState& S() {
@@ -42,6 +43,8 @@ void Screen::SetResolution(int width, int height, bool fullscreen, int preferred
   if (preferredRefreshRate > 0) S().refreshRate = std::min(preferredRefreshRate, 60);
 }
 Resolution Screen::currentResolution() { return {S().width, S().height, S().refreshRate}; }
+const std::vector<Resolution>& Screen::resolutions() { return S().modes; }
+void Screen::setResolutions(std::vector<Resolution> modes) { S().modes = std::move(modes); }
 void Screen::Reset() { S() = ScreenState{}; }
 
 }  // namespace engine

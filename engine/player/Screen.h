@@ -2,6 +2,8 @@
 // The screen the game draws on. Headless: the values are whatever was set, by default a
 // 1024 x 768 landscape iPad screen.
 
+#include <vector>
+
 namespace engine {
 
 // The engine's orientation numbers.
@@ -42,6 +44,11 @@ class Screen {
   static void SetResolution(int width, int height, bool fullscreen, int preferredRefreshRate);
   // The current mode: the screen's size at the display's refresh rate (60 Hz).
   static Resolution currentResolution();
+  // The modes the display offers, smallest first. The headless display offers the
+  // landscape modes 640 x 480, 800 x 600 and 1024 x 768 at 60 Hz until a host sets its
+  // own list (an empty list: a display that reports none).
+  static const std::vector<Resolution>& resolutions();
+  static void setResolutions(std::vector<Resolution> modes);
 
   static void Reset();
 };

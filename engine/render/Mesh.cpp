@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/player/Debug.h"
 #include "engine/scene/ObjectRegistry.h"
 
 namespace engine {
@@ -173,6 +174,15 @@ Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
   return mesh;
 }
 
+void Mesh::setColors(std::vector<Color> colors) {
+  if (!colors.empty() && colors.size() != vertices_.size()) {
+    Debug::LogError(
+        "Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+    return;
+  }
+  colors_ = std::move(colors);
+}
+
 Ref<Mesh> MeshFilter::sharedMesh() const {
   if (!shared_.isSet() && primitive >= static_cast<int>(PrimitiveType::Sphere) &&
       primitive <= static_cast<int>(PrimitiveType::Quad))
@@ -194,6 +204,7 @@ Ref<Mesh> MeshFilter::mesh() {
   own_->setVertices(shared->vertices());
   own_->setTriangles(shared->triangles());
   own_->setUv(shared->uv());
+  own_->setColors(shared->colors());
   return own_;
 }
 

@@ -13,11 +13,14 @@
 // The primitives carry texture coordinates (uv, one per vertex): each cube face and the
 // quad span 0..1, the plane 0..1 over its ten units, the round shapes go once around (u)
 // and from top to bottom (v).
+// Vertex colours are optional (empty: none); a colour array must be as long as the vertex
+// array, as the engine requires: another length is refused with an error in the log.
 // MeshFilter: the component that holds a game object's mesh.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -45,6 +48,10 @@ class Mesh : public Object {
   // Texture coordinates per vertex (empty: none).
   const std::vector<Vector2>& uv() const noexcept { return uv_; }
   void setUv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
+  // Colours per vertex (empty: none).
+  const std::vector<Color>& colors() const noexcept { return colors_; }
+  // An empty array removes the colours; another length than the vertex count is refused.
+  void setColors(std::vector<Color> colors);
 
   std::shared_ptr<Object> CloneInstance() const override { return std::make_shared<Mesh>(*this); }
 
@@ -52,6 +59,7 @@ class Mesh : public Object {
   std::vector<Vector3> vertices_;
   std::vector<int> triangles_;
   std::vector<Vector2> uv_;
+  std::vector<Color> colors_;
 };
 
 class MeshFilter : public Component {

@@ -122,4 +122,14 @@ TEST_F(ServicesTest, ScreenDefaultsAndResolution) {
   EXPECT_EQ(engine::Screen::width(), 1024);
 }
 
+TEST_F(ServicesTest, ScreenOffersItsModesUntilAHostSetsOthers) {
+  ASSERT_EQ(engine::Screen::resolutions().size(), 3u);
+  EXPECT_EQ(engine::Screen::resolutions().back().width, 1024);
+  EXPECT_EQ(engine::Screen::resolutions().back().refreshRate, 60);
+  engine::Screen::setResolutions({});
+  EXPECT_TRUE(engine::Screen::resolutions().empty());
+  engine::Engine::Reset();
+  EXPECT_EQ(engine::Screen::resolutions().size(), 3u);
+}
+
 }  // namespace

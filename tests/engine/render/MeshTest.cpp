@@ -55,4 +55,20 @@ TEST_F(MeshTest, AFiltersOwnMeshIsACopyOfTheSharedOne) {
   EXPECT_EQ(own->name(), "Quad Instance");
 }
 
+TEST_F(MeshTest, VertexColoursMustMatchTheVertexCountAndAreCopiedToTheOwnMesh) {
+  auto go = engine::GameObject::Create("thing");
+  auto filter = go->AddComponent<engine::MeshFilter>();
+  filter->primitive = static_cast<int>(PrimitiveType::Quad);
+  const auto shared = filter->sharedMesh();
+  EXPECT_TRUE(shared->colors().empty());
+  const std::vector<engine::Color> four(4, engine::Color(1, 0, 0, 1));
+  shared->setColors(four);
+  EXPECT_EQ(filter->mesh()->colors(), four);
+
+  shared->setColors(std::vector<engine::Color>(3));  // refused, logged
+  EXPECT_EQ(shared->colors(), four);
+  shared->setColors({});
+  EXPECT_TRUE(shared->colors().empty());
+}
+
 }  // namespace
