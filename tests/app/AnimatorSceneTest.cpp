@@ -3,7 +3,6 @@
 // waits for its Run state, then follows the root as root motion carries the Hero forward;
 // a LudomatAnimatorProxy switches Mirror to Run once, when the Animator enters Run.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,6 @@
 
 namespace ludomat::testing {
 namespace {
-
-std::vector<std::string> Lines(const std::string& out, const char* lead) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(lead, 0) == 0) lines.push_back(line);
-  return lines;
-}
 
 TEST(AnimatorSceneTest, TheAnimatorDrivesBrainAndMirror) {
   if (RunnerPath().empty()) GTEST_SKIP() << "the runner program was not found (set LUDOMAT_RUNNER)";
@@ -40,9 +31,9 @@ TEST(AnimatorSceneTest, TheAnimatorDrivesBrainAndMirror) {
       "[Trace] frame 47: Hero/Brain: Go -> Running (RUNNING)",
       "[Trace] frame 47: Hero/Mirror: Idle -> Run (direct switch)",
   };
-  EXPECT_EQ(Lines(r.out, "[Trace]"), trace) << r.out;
+  EXPECT_EQ(OutputLines(r.out, "[Trace]"), trace) << r.out;
   // The root follows root motion at 3 m/s (60 frames a second), written in each move pass.
-  const std::vector<std::string> watch = Lines(r.out, "[Watch]");
+  const std::vector<std::string> watch = OutputLines(r.out, "[Watch]");
   ASSERT_GE(watch.size(), 3u) << r.out;
   EXPECT_EQ(watch[1], "[Watch] frame 47: Hero/Brain: root = (0.0, 0.0, 0.5)");
   EXPECT_EQ(watch.back(), "[Watch] frame 90: Hero/Brain: root = (0.0, 0.0, 2.6)");

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace ludomat::testing {
 
@@ -59,6 +61,16 @@ inline RunnerResult RunRunnerWith(const std::string& arguments) {
   const int status = pclose(pipe);
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// The lines of the runner's output that start with `lead` and contain `part`, in order.
+inline std::vector<std::string> OutputLines(const std::string& out, const std::string& lead,
+                                            const std::string& part = "") {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(lead, 0) == 0 && line.find(part) != std::string::npos) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace ludomat::testing
