@@ -3,7 +3,8 @@
 // object. Half way, the cube's pixel lies half way between its first and last colour
 // (shading is linear in the material colour), and the log shows the punch's start and its
 // completion back at rest. A machine on the punched object reads its position every
-// frame, so the watch shows the punch frame by frame.
+// frame, so the watch shows the punch frame by frame; the middle frame's whole picture is
+// kept as a golden image.
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Png.h"
+#include "tests/actions/presentation/GoldenCompare.h"
 #include "tests/app/RunnerProcess.h"
 
 namespace ludomat::testing {
@@ -71,6 +73,9 @@ TEST(TweenColorsSceneTest, TheCubeIsHalfWayInTheMiddleOfItsColourTween) {
       "[Log] Tween: frame 61 Cube complete at (0.00, 0.00, 0.00)",
   };
   EXPECT_EQ(lines, expected) << out;
+
+  // The whole middle picture: the cube half way, lit and shaded as before.
+  if (!middleShot.rgba.empty()) ExpectGolden(middleShot, "app", "tween_colors_middle.png");
 }
 
 TEST(TweenColorsSceneTest, TheWatchFollowsThePunchFrameByFrame) {
