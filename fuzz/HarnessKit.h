@@ -12,8 +12,10 @@
 
 #include "core/FsmEvent.h"
 #include "engine/player/Debug.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectRegistry.h"
+#include "engine/scene/Transform.h"
 #include "hosting/LudomatFSM.h"
 
 namespace fuzzing {
@@ -40,7 +42,11 @@ inline void ForgetNewEvents() {
 }
 
 // Destroys every live engine object after the first `keep` (in creation order: the ones
-// an input made) and frees their memory.
+// an input made) and frees their memory. Game objects go first, each with its children
+// and components; what is left after them (assets, components added to kept objects) goes
+// next. A transform is never destroyed on its own: it goes with its game object. Objects
+// already taken along with a parent are skipped (`exists`, not member access, which
+// throws for a destroyed object).
 inline void DestroyObjectsAfter(std::size_t keep) {
   std::vector<engine::Ref<engine::Object>> made;
   std::size_t seen = 0;
@@ -49,7 +55,11 @@ inline void DestroyObjectsAfter(std::size_t keep) {
     return true;
   });
   for (const auto& object : made)
-    if (!object->isDestroyed()) engine::Object::DestroyImmediate(object);
+    if (object.exists() && dynamic_cast<engine::GameObject*>(object.ptr()) != nullptr)
+      engine::Object::DestroyImmediate(object);
+  for (const auto& object : made)
+    if (object.exists() && dynamic_cast<engine::Transform*>(object.ptr()) == nullptr)
+      engine::Object::DestroyImmediate(object);
   made.clear();
   engine::ObjectRegistry::ReleaseGraveyard();
 }

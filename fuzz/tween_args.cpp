@@ -116,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader in{data, size};
   const int frames = in.byte() % 6;
   auto object = engine::GameObject::Create("Target");
+  // A child, so that tweens over children have one to reach and the clean-up has a
+  // hierarchy to take down.
+  engine::GameObject::Create("Child")->transform()->SetParent(object->transform());
   std::vector<Box> pairs;
   while (in.more() && pairs.size() < 64) pairs.push_back(Element(in, object));
   const std::size_t errorsBefore = fuzzing::HarnessLog()->count(engine::LogType::Error);
@@ -134,9 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int f = 0; f < frames; ++f) engine::Player::Step();
     }
   }
-  // The object takes its components (the tweens among them) with it.
-  engine::Object::DestroyImmediate(object.as<engine::Object>());
-  engine::ObjectRegistry::ReleaseGraveyard();
+  // The object takes its child and its components (the tweens among them) with it.
+  fuzzing::DestroyObjectsAfter(BaseObjectCount());
   Check(engine::ObjectRegistry::Count() == BaseObjectCount());
   t::KinetraRegistry::Clear();
   fuzzing::HarnessLog()->Clear();

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace ludomat::testing {
 
@@ -83,6 +85,16 @@ inline RunnerResult RunShell(const std::string& command) {
 
 inline RunnerResult RunRunnerWith(const std::string& arguments) {
   return RunShell("\"" + RunnerPath() + "\" " + arguments + " 2>&1");
+}
+
+// The lines of the runner's output that start with `lead` and contain `part`, in order.
+inline std::vector<std::string> OutputLines(const std::string& out, const std::string& lead,
+                                            const std::string& part = "") {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(lead, 0) == 0 && line.find(part) != std::string::npos) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace ludomat::testing
