@@ -280,6 +280,14 @@ void RegisterDistance(rt::TypeRegistry& reg, std::string_view name, std::string_
         .field("invertMask", &A::invertMask,
                tip("Invert the mask, so you pick from all layers except those defined above."));
   }
+  // The forms without line of sight carry its settings unused.
+  if (!inSight) {
+    type.field("fromGameObject", &A::fromGameObject).nonPublic();
+    type.field("layerMask", &A::layerMask).nonPublic();
+    type.field("invertMask", &A::invertMask).nonPublic();
+  }
+  type.field("farthest", &A::farthest_).nonPublic();
+  type.field("inSight", &A::inSight_).nonPublic();
   type.field(objectKey, resultObject, ParamSectionAttribute(std::string(texts::kResultSection)))
       .field(indexKey, resultIndex);
 }
@@ -328,7 +336,8 @@ void RegisterArrayListGameObjectActions(rt::TypeRegistry& reg) {
       .field("everyFrame", &ArrayListGetMaxFsmFloatGameObject::everyFrame)
       .field("storeMaxValue", &ArrayListGetMaxFsmFloatGameObject::storeMaxValue, result)
       .field("maxGameObject", &ArrayListGetMaxFsmFloatGameObject::maxGameObject)
-      .field("maxIndex", &ArrayListGetMaxFsmFloatGameObject::maxIndex);
+      .field("maxIndex", &ArrayListGetMaxFsmFloatGameObject::maxIndex)
+      .field("host", &ArrayListGetMaxFsmFloatGameObject::host_).nonPublic();
   reg.type<ArrayListContainsGameObject>(ns, "ArrayListContainsGameObject")
       .base<ArrayListActions>()
       .attributes(category, tip("Check if a GameObject ( by name and/or tag) is within an arrayList."))
@@ -364,7 +373,9 @@ void RegisterArrayListGameObjectActions(rt::TypeRegistry& reg) {
              tip("Check to activate, uncheck to deactivate Game Objects."))
       .field("resetOnExit", &ArrayListActivateGameObjects::resetOnExit,
              tip("Resets the affected game objects when exiting this state to their original activate state. Useful "
-                 "if you want an object to be controlled only while this state is active."));
+                 "if you want an object to be controlled only while this state is active."))
+      .field("savedStates", &ArrayListActivateGameObjects::savedStates_).nonPublic()
+      .field("saved", &ArrayListActivateGameObjects::saved_).nonPublic();
 }
 
 }  // namespace ludomat::collections

@@ -44,7 +44,8 @@ class ArrayListDistanceAction : public ArrayListActions {
   virtual const Var<FsmGameObject>& ResultObject() const = 0;
   virtual const Var<FsmInt>& ResultIndex() const = 0;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void DoWork();
   bool farthest_;
   bool inSight_;
@@ -121,7 +122,8 @@ class ArrayListGetMaxFsmFloatGameObject final : public ArrayListActions {
   void OnEnter() override;
   void OnUpdate() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void DoWork();
   engine::Ref<LudomatFSM> host_;
 };
@@ -175,7 +177,8 @@ class ArrayListActivateGameObjects final : public ArrayListActions {
   void OnEnter() override;
   void OnExit() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   std::vector<bool> savedStates_;
   bool saved_ = false;
 };

@@ -222,6 +222,8 @@ void RegisterMeshAction(rt::TypeRegistry& reg, std::string_view name, std::strin
       .field("meshGameObject", &A::meshGameObject, tip(meshTip), ParamSectionAttribute(std::string(section)));
   if constexpr (requires { &A::everyFrame; }) {
     if (everyFrame) type.field("everyFrame", &A::everyFrame);
+    type.field("mesh", &A::mesh_).nonPublic();
+    type.field("values", &A::values_).nonPublic();
   }
 }
 

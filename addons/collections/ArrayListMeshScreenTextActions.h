@@ -66,7 +66,8 @@ class ArrayListSetMeshValues : public ArrayListActions {
   void OnEnter() override;
   void OnUpdate() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void DoWork();
   engine::Ref<engine::Mesh> mesh_;
   std::vector<T> values_;

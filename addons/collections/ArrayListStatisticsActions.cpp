@@ -184,7 +184,8 @@ void RegisterArrayListStatisticsActions(rt::TypeRegistry& reg) {
       .field("gameObject", &ArrayListGetAverageValue::gameObject, objectTip)
       .field("reference", &ArrayListGetAverageValue::reference, referenceTip)
       .field("everyFrame", &ArrayListGetAverageValue::everyFrame, everyFrameTip)
-      .field("averageValue", &ArrayListGetAverageValue::averageValue, tip("The average Value"), result);
+      .field("averageValue", &ArrayListGetAverageValue::averageValue, tip("The average Value"), result)
+      .field("values", &ArrayListGetAverageValue::values_).nonPublic();
   reg.type<ArrayListGetMaxValue>(ns, "ArrayListGetMaxValue")
       .base<ArrayListActions>()
       .attributes(category, measures("maximum"))
@@ -211,7 +212,8 @@ void RegisterArrayListStatisticsActions(rt::TypeRegistry& reg) {
       .field("value", &ArrayListGetNearestValue::value, tip("The target Value"))
       .field("everyFrame", &ArrayListGetNearestValue::everyFrame, everyFrameTip)
       .field("nearestIndex", &ArrayListGetNearestValue::nearestIndex, tip("The index of the nearest Value"), result)
-      .field("nearestValue", &ArrayListGetNearestValue::nearestValue, tip("The nearest Value"));
+      .field("nearestValue", &ArrayListGetNearestValue::nearestValue, tip("The nearest Value"))
+      .field("values", &ArrayListGetNearestValue::values_).nonPublic();
 }
 
 }  // namespace ludomat::collections

@@ -28,7 +28,8 @@ class ArrayListGetAverageValue final : public ArrayListActions {
   void OnEnter() override;
   void OnUpdate() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void DoWork();
   std::vector<float> values_;
 };
@@ -97,7 +98,8 @@ class ArrayListGetNearestValue final : public ArrayListActions {
   void OnEnter() override;
   void OnUpdate() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void DoWork();
   std::vector<float> values_;
 };

@@ -261,7 +261,9 @@ void RegisterCopy(rt::TypeRegistry& reg, std::string_view name, std::string_view
              ParamSectionAttribute(std::string(texts::kResultSection)))
       .field("arrayListReference", &A::arrayListReference,
              tip("Author defined Reference of the Ludomat ArrayList Proxy component that will store the " + w +
-                 " ( necessary if several component coexists on the same GameObject"));
+                 " ( necessary if several component coexists on the same GameObject"))
+      .field("values", &A::values_)
+      .nonPublic();
 }
 
 }  // namespace
@@ -294,7 +296,9 @@ void RegisterHashTableReadActions(rt::TypeRegistry& reg) {
       .field("failureEvent", &HashTableGetNext::failureEvent,
              tip("The event to trigger if the action fails ( likely and index is out of range exception)"))
       .field("key", &HashTableGetNext::key, section(texts::kResultSection))
-      .field("result", &HashTableGetNext::result);
+      .field("result", &HashTableGetNext::result)
+      .field("keys", &HashTableGetNext::keys_).nonPublic()
+      .field("nextItemIndex", &HashTableGetNext::nextItemIndex_).nonPublic();
   reg.type<HashTableGet>(ns, "HashTableGet")
       .base<HashTableActions>()
       .attributes(category, tip("Gets an item from a Ludomat HashTable Proxy component"))

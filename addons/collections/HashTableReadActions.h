@@ -39,7 +39,8 @@ class HashTableGetNext final : public HashTableActions {
   void Reset() override;
   void OnEnter() override;
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   void GetNextItem();
   std::shared_ptr<engine::rt::ArrayList> keys_;
   std::int32_t nextItemIndex_ = 0;
@@ -153,7 +154,8 @@ class HashTableCopyToList : public HashTableActions {
  protected:
   explicit HashTableCopyToList(bool values) : values_(values) {}
 
- private:
+  // Working state, registered as non-public fields.
+ public:
   bool values_;
 };
 
