@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libsndfile1-dev
   libbox2d-dev
+  libssl-dev
 )
 # `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
 if [ "${1:-}" = "--fuzz" ]; then
