@@ -112,6 +112,17 @@ inline constexpr std::string_view kSheetEmptyRow = "[EMPTY ROW]";
 inline constexpr std::string_view kSheetNoValue = "Stowkeep: a spreadsheet cell needs a value";
 inline constexpr std::string_view kSheetNegativeIndex = "Stowkeep: spreadsheet rows and columns start at 0";
 
+// File operations
+inline constexpr std::string_view kListNoFolders = "Stowkeep: player preferences and resources have no folders to list";
+inline constexpr std::string_view kListNotAFolder = "Stowkeep: listing needs a folder path (ending with /); the store's folder is listed";
+inline constexpr std::string_view kPrefsNoFolders = "Stowkeep: player preferences have no folders";
+inline constexpr std::string_view kRefuseRootDelete = "Stowkeep: refusing to delete an empty path or a file-system root: ";
+inline constexpr std::string_view kPngExtension = ".png";
+inline constexpr std::string_view kImageNotPng = "Stowkeep: images are saved as PNG; the path should end with .png: ";
+inline constexpr std::string_view kImageOnWeb = "Stowkeep: images cannot be loaded from storage on the web players";
+inline constexpr std::string_view kNotAnImagePath = "Stowkeep: the path does not name a PNG or JPG image: ";
+inline constexpr std::string_view kRenameTargetExists = "Stowkeep: cannot rename onto an existing store: ";
+
 // Handlers
 inline constexpr std::string_view kTypeReadBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadAfter = " cannot be read as new objects";
