@@ -9,17 +9,25 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <stack>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Exceptions.h"
 #include "savekit/SK7Collection.h"
 #include "savekit/SK7Settings.h"
 
+namespace engine {
+class TextAsset;
+}
+
 namespace ludomat::savekit {
+
+class SK7Data;
 
 // A two- or three-dimensional array: its lengths and its elements with the last index
 // varying fastest.
@@ -53,6 +61,40 @@ class SK7Api {
   // (required) with the path parsed into it.
   static SK7SettingsPtr SettingsFor(std::string_view path);
   static SK7SettingsPtr SettingsFor(std::string_view path, const SK7Settings* settings);
+
+  // --- raw data and file operations (SK7FileOps.cpp) ------------------------------------
+  // Raw saves replace the store and appends extend it, with no record framing and no
+  // merge. Without settings the path alone gives them.
+  static void SaveRaw(std::span<const std::uint8_t> bytes, std::string_view path, const SK7Settings* settings = nullptr);
+  static void AppendRaw(std::span<const std::uint8_t> bytes, std::string_view path,
+                        const SK7Settings* settings = nullptr);
+  static void SaveRawText(std::string_view text, std::string_view path, const SK7Settings* settings = nullptr);
+  static void AppendRawText(std::string_view text, std::string_view path, const SK7Settings* settings = nullptr);
+  // An absent asset is an ArgumentNullException.
+  static void SaveRawAsset(const engine::TextAsset* asset, std::string_view path, const SK7Settings* settings = nullptr);
+  static void AppendRawAsset(const engine::TextAsset* asset, std::string_view path,
+                             const SK7Settings* settings = nullptr);
+  static void SaveImage(const engine::Texture2D& texture, std::string_view path);
+  // Every byte of the store, record framing included.
+  static std::vector<std::uint8_t> LoadRaw(std::string_view path, const SK7Settings* settings = nullptr);
+  // The record of the settings' tag read by its header; none for an empty store or a
+  // missing tag.
+  static engine::rt::Box LoadObject(std::string_view path, const SK7Settings* settings = nullptr);
+  static SK7Data LoadAll(std::string_view path, const SK7Settings* settings = nullptr);
+  static engine::Ref<engine::Texture2D> LoadImage(std::string_view path);
+  static engine::Ref<engine::Texture2D> LoadImageFromBytes(std::span<const std::uint8_t> bytes);
+  // A fresh tag index for the store, replacing any cached one.
+  static void IndexFile(std::string_view path);
+  static bool Exists(std::string_view path, const SK7Settings* settings = nullptr);
+  static void Delete(std::string_view path, const SK7Settings* settings = nullptr);
+  // Clears every player preference where they are the default location, else deletes the
+  // default save folder, which must not be empty or a file-system root.
+  static void DeleteDefaultFolder();
+  static void Rename(std::string_view path, std::string_view newPath, const SK7Settings* settings = nullptr);
+  static std::vector<std::string> ListFiles(std::string_view path, const SK7Settings* settings = nullptr);
+  static std::vector<std::string> ListFilesMatching(std::string_view path, std::string_view pattern);
+  static std::vector<std::string> ListFolders(std::string_view path, const SK7Settings* settings = nullptr);
+  static std::vector<std::string> ListTags(std::string_view path, const SK7Settings* settings = nullptr);
 
   // --- single values ----------------------------------------------------------------------
   template <class T>

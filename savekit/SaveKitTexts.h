@@ -94,6 +94,35 @@ inline constexpr std::string_view kRankError = "Stowkeep: the array record has r
 inline constexpr std::string_view kUnknownLegacyCode = "Stowkeep: no value-type handler has the legacy code ";
 inline constexpr std::string_view kNegativeCount = "Stowkeep: a count in the store is negative or larger than the bytes left";
 
+// Encryption
+inline constexpr std::string_view kNoEncryptionPassword =
+    "Stowkeep: encryption needs a password; set EncryptionPassword in the settings or the path";
+inline constexpr std::string_view kBadPadding = "Stowkeep: the encrypted value cannot be decrypted (wrong password or scheme)";
+inline constexpr std::string_view kCipherFailed = "Stowkeep: the cipher failed";
+inline constexpr std::string_view kBadCipherKey = "Stowkeep: the cipher needs a 16, 24 or 32 byte key and a 16 byte IV";
+
+// Spreadsheets
+inline constexpr std::string_view kSheetSeparator = ",";
+inline constexpr std::string_view kSheetLineEnd = "\n";
+inline constexpr std::string_view kSheetQuote = "\"";
+inline constexpr std::string_view kSheetDoubledQuote = "\"\"";
+inline constexpr std::string_view kSheetRowOpen = "[";
+inline constexpr std::string_view kSheetClose = "]";
+inline constexpr std::string_view kSheetEmptyRow = "[EMPTY ROW]";
+inline constexpr std::string_view kSheetNoValue = "Stowkeep: a spreadsheet cell needs a value";
+inline constexpr std::string_view kSheetNegativeIndex = "Stowkeep: spreadsheet rows and columns start at 0";
+
+// File operations
+inline constexpr std::string_view kListNoFolders = "Stowkeep: player preferences and resources have no folders to list";
+inline constexpr std::string_view kListNotAFolder = "Stowkeep: listing needs a folder path (ending with /); the store's folder is listed";
+inline constexpr std::string_view kPrefsNoFolders = "Stowkeep: player preferences have no folders";
+inline constexpr std::string_view kRefuseRootDelete = "Stowkeep: refusing to delete an empty path or a file-system root: ";
+inline constexpr std::string_view kPngExtension = ".png";
+inline constexpr std::string_view kImageNotPng = "Stowkeep: images are saved as PNG; the path should end with .png: ";
+inline constexpr std::string_view kImageOnWeb = "Stowkeep: images cannot be loaded from storage on the web players";
+inline constexpr std::string_view kNotAnImagePath = "Stowkeep: the path does not name a PNG or JPG image: ";
+inline constexpr std::string_view kRenameTargetExists = "Stowkeep: cannot rename onto an existing store: ";
+
 // Handlers
 inline constexpr std::string_view kTypeReadBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadAfter = " cannot be read as new objects";

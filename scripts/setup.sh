@@ -10,6 +10,7 @@ packages=(
   libsndfile1-dev
   libbox2d-dev
   libxml2-dev
+  libssl-dev
 )
 # `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
 if [ "${1:-}" = "--fuzz" ]; then
