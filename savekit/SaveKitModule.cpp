@@ -4,6 +4,7 @@
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
 #include "savekit/actions/SaveKitLoadActions.h"
+#include "savekit/actions/SaveKitSaveActions.h"
 
 namespace ludomat::savekit {
 
@@ -11,6 +12,7 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitComponents(reg);
   RegisterSaveKitActionBases(reg);
   RegisterSaveKitLoadActions(reg);
+  RegisterSaveKitSaveActions(reg);
 }
 
 }  // namespace ludomat::savekit

@@ -18,8 +18,7 @@ namespace {
 
 std::string Load(const std::string& type, const std::string& tag, const std::string& fields,
                  const std::string& path = "savegame.sk7") {
-  return R"({"$type": "Ludomat.Actions.)" + type + R"(", "tag": ")" + tag + R"(", "path": ")" + path + "\"" +
-         (fields.empty() ? "" : ", " + fields) + "}";
+  return RecordAction(type, tag, fields, path);
 }
 
 class LoadActionsTest : public SaveActionTest {};

@@ -4,6 +4,7 @@
 // with readers for its variables, its state and its machine log.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,20 @@
 
 namespace ludomat::savekit::testing {
 
+// A record action of that type with its tag, path and further fields.
+inline std::string RecordAction(const std::string& type, const std::string& tag, const std::string& fields,
+                                const std::string& path = "savegame.sk7") {
+  return R"({"$type": "Ludomat.Actions.)" + type + R"(", "tag": ")" + tag + R"(", "path": ")" + path + "\"" +
+         (fields.empty() ? "" : ", " + fields) + "}";
+}
+
 class SaveActionTest : public SaveKitTest {
  protected:
   // `variables` is the body of the machine's Variables object; `objects` more scene
   // objects (each a JSON object, comma-separated, ids from 20 on).
-  void Run(const std::string& variables, const std::string& actions, const std::string& objects = "") {
+  // `prepare` runs after the load, before the first frame.
+  void Run(const std::string& variables, const std::string& actions, const std::string& objects = "",
+           const std::function<void()>& prepare = {}) {
     LoadScene(R"({"$type": "Scene", "name": "Main", "objects": [)" + objects + (objects.empty() ? "" : ",") +
               R"({"$id": 1, "name": "Hero", "components": [{"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {
           "Name": "Saver", "StartState": "Work", "Events": ["BROKEN", "THERE", "ABSENT"],
@@ -31,6 +41,7 @@ class SaveActionTest : public SaveKitTest {
                                               {"FsmEvent": "ABSENT", "ToState": "Absent"}],
              "Actions": [)" + actions + R"(]},
             {"Name": "Done"}, {"Name": "Failed"}, {"Name": "There"}, {"Name": "Absent"}]}}]}]})");
+    if (prepare) prepare();
     Frames(2);
   }
   // A clean engine again, with the save folder in place.
