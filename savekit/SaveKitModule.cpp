@@ -3,6 +3,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
+#include "savekit/actions/SaveKitFileActions.h"
 #include "savekit/actions/SaveKitLoadActions.h"
 #include "savekit/actions/SaveKitSaveActions.h"
 
@@ -13,6 +14,7 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitActionBases(reg);
   RegisterSaveKitLoadActions(reg);
   RegisterSaveKitSaveActions(reg);
+  RegisterSaveKitFileActions(reg);
 }
 
 }  // namespace ludomat::savekit
