@@ -66,11 +66,14 @@ TEST_F(LoadActionsTest, TypedLoadsSetTheirVariablesAndFinish) {
 }
 
 TEST_F(LoadActionsTest, FailuresSendTheErrorEventOrNothingAndDoNotFinish) {
-  // A damaged store: the kit raises its format error; a wrong password fails decryption.
+  // A missing file is the kit's I/O error, a damaged store its format error; a wrong
+  // password fails decryption.
   const struct {
     const char* what;
     std::string path;
-  } cases[] = {{"damaged store", "broken.sk7"}, {"wrong password", "locked.sk7?encrypt=true&password=wrong"}};
+  } cases[] = {{"missing file", "nowhere.sk7"},
+               {"damaged store", "broken.sk7"},
+               {"wrong password", "locked.sk7?encrypt=true&password=wrong"}};
   for (const auto& c : cases) {
     for (const bool withEvent : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (withEvent ? " with event" : " without event"));
