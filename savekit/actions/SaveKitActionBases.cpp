@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <typeinfo>
 
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -81,7 +82,8 @@ bool FlagOf(const Var<FsmBool>& flag, std::string_view name) {
 
 engine::Ref<engine::Texture2D> ExactTexture2D(const engine::Ref<engine::Object>& texture) {
   const engine::Ref<engine::Texture2D> typed = texture.as<engine::Texture2D>();
-  if (!typed.isSet() || typeid(*typed.ptr()) != typeid(engine::Texture2D)) return {};
+  const engine::Texture2D* raw = typed.ptr();
+  if (raw == nullptr || typeid(*raw) != typeid(engine::Texture2D)) return {};
   return typed;
 }
 
