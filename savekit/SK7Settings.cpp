@@ -185,11 +185,12 @@ void SK7Path::Parse(std::string_view text, SK7Settings& settings, bool apply) {
   Tag = settings.Path.Tag;
   if (pieces.size() == 1) return;
   if (pieces.size() > 2) {
-    engine::Debug::LogError(std::string(texts::kTooManyQuestionMarks) + std::string(text));
+    // The parameters may carry a password: the log names the path without them.
+    engine::Debug::LogError(std::string(texts::kTooManyQuestionMarks) + std::string(part));
     return;
   }
   const std::vector<std::string_view> items = Split(pieces[1], "=&");
-  if (items.size() % 2 != 0) engine::Debug::LogError(std::string(texts::kOddParameterCount) + std::string(text));
+  if (items.size() % 2 != 0) engine::Debug::LogError(std::string(texts::kOddParameterCount) + std::string(part));
   if (!apply) return;
   for (std::size_t i = 0; i + 1 < items.size(); i += 2) ApplyParameter(ToLower(items[i]), items[i + 1], settings);
 }

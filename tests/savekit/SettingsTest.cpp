@@ -92,6 +92,15 @@ TEST_F(SettingsTest, ParametersAndTheirErrors) {
   SK7Settings::CtorPath("a?location=cloud");
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("cloud"), std::string::npos);
+  // A malformed parameter list may hold a password: its error names the path only.
+  for (const char* text : {"a.sk7?password=hunter2?tag=t", "a.sk7?password=hunter2&tag"}) {
+    SCOPED_TRACE(text);
+    engineLog->Clear();
+    SK7Settings::CtorPath(text);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].find("hunter2"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("a.sk7"), std::string::npos) << Errors()[0];
+  }
 }
 
 TEST_F(SettingsTest, ClonesLeaveTheCallerAlone) {
