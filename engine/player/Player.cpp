@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <type_traits>
@@ -67,37 +66,22 @@ PlayerState& S() {
   return state;
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-// MonoBehaviour's own virtual table (Itanium C++ ABI): its slots hold the empty message
-// bodies a class that does not implement a message inherits.
-extern "C" const void* const kMonoBehaviourVtable[] __asm__("_ZTVN6engine13MonoBehaviourE");
-
+#if defined(__GNUC__) && !defined(__clang__)
 using MessagePmf = void (MonoBehaviour::*)();
 using MessageFn = void (*)(MonoBehaviour*);
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
-// The body the behaviour's class runs for the message (bound through its virtual table).
+// GCC's bound member function extension: the body the behaviour's class runs for the
+// message, and, from the member constant alone, MonoBehaviour's own (empty) body.
 MessageFn Resolve(MonoBehaviour& b, MessagePmf message) { return reinterpret_cast<MessageFn>(b.*message); }
+const MessageFn kBaseBodies[] = {
+    reinterpret_cast<MessageFn>(&MonoBehaviour::FixedUpdate), reinterpret_cast<MessageFn>(&MonoBehaviour::Update),
+    reinterpret_cast<MessageFn>(&MonoBehaviour::LateUpdate), reinterpret_cast<MessageFn>(&MonoBehaviour::OnGUI)};
 #pragma GCC diagnostic pop
 
-// The body MonoBehaviour itself has for the message: a virtual member pointer holds one
-// plus the slot's byte offset from the table's address point, two entries in.
-MessageFn BaseBody(MessagePmf message) {
-  struct Raw {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adj;
-  } raw{};
-  static_assert(sizeof(Raw) == sizeof(MessagePmf));
-  std::memcpy(&raw, &message, sizeof raw);
-  if ((raw.ptr & 1u) == 0) return nullptr;
-  const std::size_t slot = (raw.ptr - 1) / sizeof(void*);
-  return reinterpret_cast<MessageFn>(const_cast<void*>(kMonoBehaviourVtable[2 + slot]));
-}
-
 std::uint8_t MessagesOf(MonoBehaviour& b) {
-  static const MessageFn bases[] = {BaseBody(&MonoBehaviour::FixedUpdate), BaseBody(&MonoBehaviour::Update),
-                                    BaseBody(&MonoBehaviour::LateUpdate), BaseBody(&MonoBehaviour::OnGUI)};
+  const MessageFn* bases = kBaseBodies;
   static const MessagePmf messages[] = {&MonoBehaviour::FixedUpdate, &MonoBehaviour::Update,
                                         &MonoBehaviour::LateUpdate, &MonoBehaviour::OnGUI};
   std::uint8_t found = 0;
