@@ -1,6 +1,7 @@
 #include "core/FsmLog.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/Fsm.h"
 #include "core/FsmEvent.h"
@@ -28,6 +29,9 @@ struct FsmLog::Shared {
   std::vector<std::unique_ptr<FsmLogEntry>> ring;
   int position = 0;
   std::vector<std::shared_ptr<FsmLog>> logs;
+  // The log of each machine in `logs`: a scene of many machines finds each one's log at
+  // once rather than by a walk over all of them.
+  std::unordered_map<const ludomat::Fsm*, FsmLog*> byFsm;
   bool mirrorToEngineLog = false;
   bool enableDebugFlow = false;
   bool keepLoggingOn = false;
@@ -164,11 +168,11 @@ void FsmLog::SetEnableDebugFlow(bool value) { Statics().enableDebugFlow = value;
 
 std::shared_ptr<FsmLog> FsmLog::GetLog(ludomat::Fsm* fsm) {
   if (fsm == nullptr) return nullptr;
-  auto& logs = Statics().logs;
-  for (const auto& log : logs)
-    if (log->fsm_ == fsm) return log;
+  Shared& s = Statics();
+  if (const auto it = s.byFsm.find(fsm); it != s.byFsm.end()) return std::static_pointer_cast<FsmLog>(it->second->shared_from_this());
   auto log = std::make_shared<FsmLog>(Key(), fsm);
-  logs.push_back(log);
+  s.logs.push_back(log);
+  s.byFsm.emplace(fsm, log.get());
   return log;
 }
 
@@ -192,6 +196,7 @@ void FsmLog::ResetStatics() {
   }
   for (const auto& log : s.logs) log->entries_.clear();
   s.logs.clear();
+  s.byFsm.clear();
   s.position = 0;
   loggingEnabled_ = engine::Application::isEditor() ? 0 : 1;
   s.mirrorToEngineLog = false;
@@ -350,7 +355,9 @@ void FsmLog::LogStop() {
 }
 
 void FsmLog::OnDestroy() {
-  auto& logs = Statics().logs;
+  Shared& s = Statics();
+  if (const auto it = s.byFsm.find(fsm_); it != s.byFsm.end() && it->second == this) s.byFsm.erase(it);
+  auto& logs = s.logs;
   for (auto it = logs.begin(); it != logs.end(); ++it) {
     if (it->get() == this) {
       logs.erase(it);

@@ -77,8 +77,6 @@ void ActionParamData::SaveActions(const FsmState& state, const std::vector<std::
 void ActionParamData::SaveAction(const Fsm* fsm, const std::shared_ptr<FsmStateAction>& action) {
   if (action == nullptr) return;
   const rt::Type& type = action->GetType();
-  // The class may have changed since its hash was cached: compute it afresh.
-  LayoutHashLookup().erase(&type);
   TypeNames.push_back(type.FullName());
   DisplayNames.push_back(action->IsAutoNamed ? std::string(texts::kAutoNamePlaceholder) : action->Name);
   EnabledFlags.push_back(action->Enabled);

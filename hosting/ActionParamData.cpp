@@ -56,9 +56,11 @@ bool HasEntries(const OptionalList<T>& list) noexcept {
   return list.has_value() && !list->empty();
 }
 
-// The layout caches hold types of one registry generation.
+// The layout caches hold types of one registry generation; the hashes are dropped when a
+// type or member is added (a class's layout can only change then).
 struct LayoutCaches {
   std::uint64_t generation = 0;
+  std::uint64_t version = 0;
   std::unordered_map<const rt::Type*, std::int32_t> hashes;
 };
 
@@ -67,6 +69,10 @@ LayoutCaches& Caches() {
   if (caches.generation != rt::TypeRegistry::Generation()) {
     caches = LayoutCaches{};
     caches.generation = rt::TypeRegistry::Generation();
+  }
+  if (const std::uint64_t version = rt::TypeRegistry::Instance().Version(); caches.version != version) {
+    caches.hashes.clear();
+    caches.version = version;
   }
   return caches;
 }
@@ -215,7 +221,9 @@ std::int32_t ActionParamData::GetActionTypeHashCode(const rt::Type& type) {
     text += texts::kLayoutHashSeparator;
   }
   const std::int32_t hash = GetStableHash(text);
-  hashes.emplace(&type, hash);
+  // Naming the field types may have registered array types, which changes no layout.
+  Caches().version = rt::TypeRegistry::Instance().Version();
+  LayoutHashLookup().emplace(&type, hash);
   return hash;
 }
 

@@ -147,6 +147,8 @@ std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRe
                               std::string(texts::kFieldLoadText) + error.what());
     }
   }
+  // The readers are done with the copy of the bytes: a loaded scene does not keep it.
+  store.BytesCache.reset();
   return actions;
 }
 

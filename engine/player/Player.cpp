@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/gui/GUIUtility.h"
@@ -31,8 +33,23 @@ struct Hook {
   std::shared_ptr<std::function<void()>> run;
 };
 
+// The frame messages a behaviour's class implements, one bit each: a pass of a message
+// skips the behaviours whose class leaves it empty without reaching their objects.
+enum Message : std::uint8_t {
+  kFixedUpdateMessage = 1u << 0,
+  kUpdateMessage = 1u << 1,
+  kLateUpdateMessage = 1u << 2,
+  kOnGUIMessage = 1u << 3,
+  kAllMessages = (1u << 4) - 1,
+  // Not a message: the behaviour has started (its started_ flag, kept beside the bits).
+  kStartedBit = 1u << 7,
+};
+
 struct PlayerState {
   std::vector<MonoBehaviour*> live;
+  // Per slot of `live`: the messages of the behaviour's class and whether it has started,
+  // so that a pass reads the behaviour's object only when it calls it.
+  std::vector<std::uint8_t> messages;
   std::size_t holes = 0;
   int iterating = 0;
   std::vector<MonoBehaviour*> startQueue;
@@ -47,6 +64,47 @@ struct PlayerState {
 PlayerState& S() {
   static PlayerState state;
   return state;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+using MessagePmf = void (MonoBehaviour::*)();
+using MessageFn = void (*)(MonoBehaviour*);
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+// GCC's bound member function extension: the body the behaviour's class runs for the
+// message, and, from the member constant alone, MonoBehaviour's own (empty) body.
+MessageFn Resolve(MonoBehaviour& b, MessagePmf message) { return reinterpret_cast<MessageFn>(b.*message); }
+const MessageFn kBaseBodies[] = {
+    reinterpret_cast<MessageFn>(&MonoBehaviour::FixedUpdate), reinterpret_cast<MessageFn>(&MonoBehaviour::Update),
+    reinterpret_cast<MessageFn>(&MonoBehaviour::LateUpdate), reinterpret_cast<MessageFn>(&MonoBehaviour::OnGUI)};
+#pragma GCC diagnostic pop
+
+std::uint8_t MessagesOf(MonoBehaviour& b) {
+  const MessageFn* bases = kBaseBodies;
+  static const MessagePmf messages[] = {&MonoBehaviour::FixedUpdate, &MonoBehaviour::Update,
+                                        &MonoBehaviour::LateUpdate, &MonoBehaviour::OnGUI};
+  std::uint8_t found = 0;
+  for (int i = 0; i < 4; ++i) {
+    // A body that cannot be told apart counts as implemented.
+    if (bases[i] == nullptr || Resolve(b, messages[i]) != bases[i]) found |= static_cast<std::uint8_t>(1u << i);
+  }
+  return found;
+}
+#else
+std::uint8_t MessagesOf(MonoBehaviour&) { return kAllMessages; }
+#endif
+
+// A pass's message: the bit its behaviours must have, and the call.
+template <std::uint8_t Bit, class F>
+struct MessagePass {
+  static constexpr std::uint8_t kBit = Bit;
+  F call;
+  void operator()(MonoBehaviour& b) const { call(b); }
+};
+template <std::uint8_t Bit, class F>
+MessagePass<Bit, F> Only(F call) {
+  return {std::move(call)};
 }
 
 }  // namespace
@@ -66,6 +124,7 @@ void Player::Register(MonoBehaviour& b) {
   if (b.slot_ != kNoSlot) return;
   b.slot_ = s.live.size();
   s.live.push_back(&b);
+  s.messages.push_back(static_cast<std::uint8_t>(MessagesOf(b) | (b.started_ ? kStartedBit : 0)));
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
     s.startQueue.push_back(&b);
@@ -82,9 +141,11 @@ void CompactLive() {
     MonoBehaviour* b = s.live[i];
     if (!b) continue;
     s.live[j] = b;
+    s.messages[j] = s.messages[i];
     ++j;
   }
   s.live.resize(j);
+  s.messages.resize(j);
   s.holes = 0;
 }
 
@@ -125,7 +186,12 @@ void Player::DispatchLive(bool startedOnly, F&& message) {
   const std::size_t n = s.live.size();
   for (std::size_t i = 0; i < n; ++i) {
     MonoBehaviour* b = s.live[i];
-    if (b == nullptr || (startedOnly && !b->started_)) continue;
+    if constexpr (requires { std::remove_cvref_t<F>::kBit; }) {
+      constexpr std::uint8_t bit = std::remove_cvref_t<F>::kBit;
+      if (b == nullptr || (s.messages[i] & bit) == 0 || (startedOnly && (s.messages[i] & kStartedBit) == 0)) continue;
+    } else {
+      if (b == nullptr || (startedOnly && !b->started_)) continue;
+    }
     Call(b, [&] { message(*b); });
   }
   EndLivePass();
@@ -141,6 +207,7 @@ void Player::RunStarts() {
     b->startQueued_ = false;
     if (b->started_ || !b->isLive()) continue;
     b->started_ = true;
+    if (b->slot_ != kNoSlot) S().messages[b->slot_] |= kStartedBit;
     Call(b, [b] { b->Start(); });
   }
   queue.clear();
@@ -210,7 +277,9 @@ void CallOnGUI(MonoBehaviour& b) {
 }
 }  // namespace
 
-void Player::DispatchOnGUI() { DispatchLive(true, [](MonoBehaviour& b) { CallOnGUI(b); }); }
+// A behaviour whose class has no OnGUI is left out: its GUI pass would draw nothing, use
+// no input and record the depth it starts with.
+void Player::DispatchOnGUI() { DispatchLive(true, Only<kOnGUIMessage>([](MonoBehaviour& b) { CallOnGUI(b); })); }
 
 void Player::DispatchOnGUI(GuiOrderFn order) {
   auto& s = S();
@@ -220,7 +289,8 @@ void Player::DispatchOnGUI(GuiOrderFn order) {
   std::vector<std::pair<int, std::size_t>> slots;
   slots.reserve(s.live.size());
   for (std::size_t i = 0; i < s.live.size(); ++i)
-    if (s.live[i] != nullptr && s.live[i]->started_) slots.emplace_back(order(*s.live[i]), i);
+    if ((s.messages[i] & (kOnGUIMessage | kStartedBit)) == (kOnGUIMessage | kStartedBit) && s.live[i] != nullptr)
+      slots.emplace_back(order(*s.live[i]), i);
   std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [key, slot] : slots) {
     MonoBehaviour* b = s.live[slot];
@@ -275,7 +345,7 @@ void Player::Step() {
   RunStarts();
 
   while (Time::BeginFixedStep()) {
-    DispatchLive(true, [](MonoBehaviour& b) { b.FixedUpdate(); });
+    DispatchLive(true, Only<kFixedUpdateMessage>([](MonoBehaviour& b) { b.FixedUpdate(); }));
     RunHooks(PlayerPhase::FixedStep);
     CoroutineScheduler::RunFixedUpdate();
   }
@@ -284,10 +354,10 @@ void Player::Step() {
   // The mouse messages of the frame, before Update.
   Call(nullptr, [] { MouseEvents::SendEvents(); });
 
-  DispatchLive(true, [](MonoBehaviour& b) { b.Update(); });
+  DispatchLive(true, Only<kUpdateMessage>([](MonoBehaviour& b) { b.Update(); }));
   CoroutineScheduler::RunUpdate();
   RunHooks(PlayerPhase::Animation);
-  DispatchLive(true, [](MonoBehaviour& b) { b.LateUpdate(); });
+  DispatchLive(true, Only<kLateUpdateMessage>([](MonoBehaviour& b) { b.LateUpdate(); }));
   // Where the engine renders: the cameras cull the renderers, OnBecameVisible/Invisible.
   Call(nullptr, [] { RendererVisibility::Update(); });
 

@@ -1,8 +1,11 @@
 #include "engine/runtime/TypeRegistry.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <typeinfo>
 
 #include "engine/runtime/Array.h"
 #include "engine/runtime/Member.h"
@@ -224,8 +227,25 @@ const Type* TypeRegistry::FindByCppType(std::type_index cppType) const {
 }
 
 const Type& TypeRegistry::TypeOfObject(const Object& object) const {
-  if (const Type* t = FindByCppType(typeid(object))) return *t;
-  return *core_.Object;
+  // Most look-ups ask for a few classes again and again: a small cache per thread, by the
+  // address of the class's type_info, spares hashing the class's name each time. An entry
+  // holds while the registry has not changed.
+  struct Entry {
+    const std::type_info* info = nullptr;
+    const Type* type = nullptr;
+    const TypeRegistry* registry = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t generation = 0;
+  };
+  thread_local std::array<Entry, 64> cache{};
+  const std::type_info& info = typeid(object);
+  Entry& entry = cache[(reinterpret_cast<std::uintptr_t>(&info) >> 4) % cache.size()];
+  if (entry.info == &info && entry.registry == this && entry.version == version_ && entry.generation == generation_)
+    return *entry.type;
+  const Type* t = FindByCppType(info);
+  const Type& found = t != nullptr ? *t : *core_.Object;
+  entry = Entry{&info, &found, this, version_, generation_};
+  return found;
 }
 
 std::vector<std::string> TypeRegistry::Problems() const {

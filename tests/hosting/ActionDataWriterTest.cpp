@@ -10,6 +10,7 @@
 
 #include "core/CoreTexts.h"
 #include "engine/runtime/Exceptions.h"
+#include "engine/runtime/TypeRegistry.h"
 #include "hosting/FsmByteConvert.h"
 #include "hosting/StableHash.h"
 #include "tests/hosting/ActionDataTest.h"
@@ -322,14 +323,24 @@ TEST_F(WriterTest, ObjectsThatHoldThemselvesAreStoredOnce) {
   second->next = nullptr;  // the test's own cycle
 }
 
-TEST_F(WriterTest, StoringForgetsTheCachedLayoutHash) {
+TEST_F(WriterTest, CachedLayoutHashLastsUntilTheRegistryChanges) {
   auto state = MakeState(1);
   const rt::Type& type = T("Ludomat.Actions.LayoutAction");
+  const Ints fresh{GetStableHash("Ludomat.FsmFloat;System.String;System.Int32[];")};
+  ActionParamData first;
+  first.SaveAction(fsm.get(), std::make_shared<LayoutAction>());
+  EXPECT_EQ(first.LayoutHashes, fresh);
+  // Stored again, the class's hash comes from the cache.
   ActionParamData::LayoutHashLookup()[&type] = 12345;
-  ActionParamData s;
-  s.SaveAction(fsm.get(), std::make_shared<LayoutAction>());
-  EXPECT_EQ(s.LayoutHashes, (Ints{GetStableHash("Ludomat.FsmFloat;System.String;System.Int32[];")}));
-  EXPECT_EQ(ActionParamData::LayoutHashLookup().at(&type), s.LayoutHashes[0]);
+  ActionParamData cached;
+  cached.SaveAction(fsm.get(), std::make_shared<LayoutAction>());
+  EXPECT_EQ(cached.LayoutHashes, (Ints{12345}));
+  // A type or member added may have changed the class: the hash is computed afresh.
+  rt::TypeRegistry::Instance().Touch();
+  ActionParamData changed;
+  changed.SaveAction(fsm.get(), std::make_shared<LayoutAction>());
+  EXPECT_EQ(changed.LayoutHashes, fresh);
+  EXPECT_EQ(ActionParamData::LayoutHashLookup().at(&type), fresh[0]);
 }
 
 }  // namespace

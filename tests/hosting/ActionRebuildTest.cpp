@@ -135,6 +135,8 @@ TEST_F(ActionRebuildTest, StoreRebuildStoreGivesTheSameLists) {
     auto rebuilt = Rebuild(*state);
     ASSERT_EQ(rebuilt.size(), 6u);
     EXPECT_FALSE(fsm->DataUpdatePending);
+    // The readers' copy of the bytes is not kept once the actions are built.
+    EXPECT_FALSE(state->ActionData->BytesCache.has_value());
     ActionParamData again;
     again.SaveActions(*state, rebuilt);
     ExpectSameStore(*state->ActionData, again);
