@@ -3,12 +3,14 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
+#include "savekit/actions/SK7WebActions.h"
 
 namespace ludomat::savekit {
 
 void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitComponents(reg);
   RegisterSaveKitActionBases(reg);
+  RegisterSaveKitWebActions(reg);
 }
 
 }  // namespace ludomat::savekit
