@@ -3,6 +3,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
+#include "savekit/actions/SK7ProxyActions.h"
 #include "savekit/actions/SK7WebActions.h"
 
 namespace ludomat::savekit {
@@ -11,6 +12,7 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitComponents(reg);
   RegisterSaveKitActionBases(reg);
   RegisterSaveKitWebActions(reg);
+  RegisterSaveKitProxyActions(reg);
 }
 
 }  // namespace ludomat::savekit
