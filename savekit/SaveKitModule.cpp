@@ -5,12 +5,18 @@
 #include "savekit/actions/SaveKitActionBases.h"
 #include "savekit/actions/SK7ProxyActions.h"
 #include "savekit/actions/SK7WebActions.h"
+#include "savekit/actions/SaveKitFileActions.h"
+#include "savekit/actions/SaveKitLoadActions.h"
+#include "savekit/actions/SaveKitSaveActions.h"
 
 namespace ludomat::savekit {
 
 void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitComponents(reg);
   RegisterSaveKitActionBases(reg);
+  RegisterSaveKitLoadActions(reg);
+  RegisterSaveKitSaveActions(reg);
+  RegisterSaveKitFileActions(reg);
   RegisterSaveKitWebActions(reg);
   RegisterSaveKitProxyActions(reg);
 }
