@@ -81,7 +81,9 @@ bool FlagOf(const Var<FsmBool>& flag, std::string_view name) {
 
 engine::Ref<engine::Texture2D> ExactTexture2D(const engine::Ref<engine::Object>& texture) {
   const engine::Ref<engine::Texture2D> typed = texture.as<engine::Texture2D>();
-  if (!typed.isSet() || typeid(*typed.ptr()) != typeid(engine::Texture2D)) return {};
+  if (!typed.isSet()) return {};
+  const engine::Texture2D& object = *typed.ptr();
+  if (typeid(object) != typeid(engine::Texture2D)) return {};
   return typed;
 }
 
