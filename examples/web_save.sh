@@ -14,6 +14,6 @@ coproc SCRIPT { "$build/tools/webscript/ludomat-webscript" --account player:letm
 exec 3>&"${SCRIPT[1]}"
 read -r url <&"${SCRIPT[0]}"
 sed "s|http://127.0.0.1:8642/SK7.php|$url|" "$here/web_save.scene.json" > "$work/web_save.scene.json"
-"$build/app/ludomat" run "$work/web_save.scene.json" --frames 300 --trace --watch score --watch lootCount \
+"$build/app/ludomat" run "$work/web_save.scene.json" --frames 600 --trace --watch score --watch lootCount \
   --save-folder "$work/saves"
 echo quit >&3

@@ -41,7 +41,7 @@ TEST(WebSaveSceneTest, ScoresAndLootTravelThroughTheWebScript) {
   const auto file = TempFile("web_save.scene.json", scene);
   const auto saves = std::filesystem::temp_directory_path() / ("ludomat_web_saves_" + std::to_string(::getpid()));
 
-  const RunnerResult r = RunRunnerWith("run \"" + file.string() + "\" --frames 300 --trace --watch score --watch lootCount"
+  const RunnerResult r = RunRunnerWith("run \"" + file.string() + "\" --frames 600 --trace --watch score --watch lootCount"
                                        " --save-folder \"" + saves.string() + "\"");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::vector<std::string> expected = {
