@@ -3,6 +3,8 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
+#include "savekit/actions/SK7ProxyActions.h"
+#include "savekit/actions/SK7WebActions.h"
 #include "savekit/actions/SaveKitFileActions.h"
 #include "savekit/actions/SaveKitLoadActions.h"
 #include "savekit/actions/SaveKitSaveActions.h"
@@ -15,6 +17,8 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitLoadActions(reg);
   RegisterSaveKitSaveActions(reg);
   RegisterSaveKitFileActions(reg);
+  RegisterSaveKitWebActions(reg);
+  RegisterSaveKitProxyActions(reg);
 }
 
 }  // namespace ludomat::savekit
