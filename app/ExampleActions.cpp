@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FrameTime.h"
 #include "core/Fsm.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Input.h"
@@ -18,13 +19,14 @@ constexpr const char* kExamplesCategory = "Examples";
 }  // namespace
 
 void Wait::OnEnter() {
-  elapsed_ = 0.0f;
+  elapsed_ = 0.0;
   if (!time || time->Value <= 0.0f) Finish();
 }
 
 void Wait::OnUpdate() {
+  // Frame times add up in double and reach the time within the frame-time tolerance.
   elapsed_ += engine::Time::deltaTime();
-  if (elapsed_ >= time->Value) Finish();
+  if (FrameSumReached(elapsed_, time->Value)) Finish();
 }
 
 void Say::OnEnter() {

@@ -28,7 +28,7 @@ class Wait final : public FsmStateAction {
   void OnUpdate() override;
 
  private:
-  float elapsed_ = 0.0f;
+  double elapsed_ = 0.0;
 };
 
 // On entry writes "<object>: <machine>: <text>" to the engine log, then sends

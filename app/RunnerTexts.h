@@ -24,6 +24,11 @@ inline constexpr const char* kScheduledBy = ", delayed by ";
 inline constexpr const char* kNoTransition = "no transition";
 inline constexpr const char* kClaimedByAction = "no transition: an action claimed it";
 
+// Engine-log lines held back while their state visit lasts: "(repeated N times)".
+inline constexpr const char* kRepeated = "repeated";
+inline constexpr const char* kTime = "time";
+inline constexpr const char* kTimes = "times";
+
 // Watch lines: the owner shown for a global variable.
 inline constexpr const char* kGlobalsOwner = "(globals)";
 

@@ -31,6 +31,7 @@
 
 #include "app/ActionReference.h"
 #include "app/BuildList.h"
+#include "app/ErrorPlace.h"
 #include "app/InputFile.h"
 #include "app/OutsideSend.h"
 #include "app/RunObserver.h"
@@ -301,8 +302,18 @@ int Run(const Options& options) {
   // line for each while it loads).
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   ludomat::app::SetUpRunner();
-  engine::Debug::AddSink(std::make_shared<engine::ConsoleLogSink>(stdout, false));
+  // Engine-log lines name the machine, state and action they come from; repeats of one
+  // line in one state visit are held back until the visit ends.
+  const auto placedLog = std::make_shared<ludomat::app::PlacedLogSink>(stdout);
+  engine::Debug::AddSink(placedLog);
   engine::Debug::AddSink(ErrorWatchSink());
+  struct EndRepeatsAtExit {
+    ludomat::app::PlacedLogSink& sink;
+    ~EndRepeatsAtExit() {
+      sink.EndRepeats(true);
+      EndOfFrameOutput();
+    }
+  } endRepeatsAtExit{*placedLog};
   engine::PlayerPrefs::SetStoreFile(PrefsFile(options));
   ludomat::savekit::SK7Platform::SetSaveFolder(SaveFolder(options));
   const std::string prefsFile = PrefsFile(options);
@@ -368,6 +379,7 @@ int Run(const Options& options) {
                    send.object.c_str(), send.machine.empty() ? "" : "/", send.machine.c_str());
     }
     engine::Player::Step();
+    placedLog->EndRepeats(false);
     ran = frame;
     watch.Print(frame);
     EndOfFrameOutput();

@@ -1,5 +1,6 @@
 #include "core/DelayedEvent.h"
 
+#include "core/FrameTime.h"
 #include "core/Fsm.h"
 #include "core/FsmEvent.h"
 #include "core/FsmEventData.h"
@@ -60,7 +61,8 @@ DelayedEvent::~DelayedEvent() = default;
 void DelayedEvent::Update() {
   if (dropped_ || Sent) return;
   Timer -= engine::Time::deltaTime();
-  if (!(Timer < 0.0f)) return;
+  // Below zero strictly: a timer at zero (within the frame-time tolerance) waits a frame.
+  if (!CountdownBelowZero(Timer)) return;
   ludomat::Fsm* fsm = Fsm;
   if (fsm == nullptr) return;
   // The snapshot is the current event data while the event goes out; the previous data

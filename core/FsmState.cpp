@@ -8,11 +8,43 @@
 #include "core/FsmStateAction.h"
 #include "core/FsmTime.h"
 #include "core/FsmTransition.h"
+#include "core/RunningAction.h"
 #include "core/CoreTexts.h"
 #include "engine/player/Debug.h"
 #include "engine/player/Time.h"
 
 namespace ludomat {
+
+namespace {
+// The action of the hook that runs now (RunningAction).
+FsmStateAction* runningAction = nullptr;
+// The innermost hook that an exception left, with its state (TakeThrowingAction).
+struct Thrower {
+  std::exception_ptr exception;
+  std::weak_ptr<engine::rt::Object> action;
+  std::weak_ptr<engine::rt::Object> state;
+} thrower;
+
+// Called in the handler of an exception that leaves an action's hook; the first handler of
+// that exception (the innermost hook) names it.
+void NoteThrower(FsmStateAction& action, FsmState& state) noexcept {
+  std::exception_ptr exception = std::current_exception();
+  if (exception == thrower.exception) return;
+  thrower.exception = std::move(exception);
+  thrower.action = action.weak_from_this();
+  thrower.state = state.weak_from_this();
+}
+}  // namespace
+
+FsmStateAction* RunningAction() noexcept { return runningAction; }
+
+ThrowingAction TakeThrowingAction() noexcept {
+  ThrowingAction taken;
+  if (auto action = thrower.action.lock()) taken.action = std::static_pointer_cast<FsmStateAction>(std::move(action));
+  if (auto state = thrower.state.lock()) taken.state = std::static_pointer_cast<FsmState>(std::move(state));
+  thrower = Thrower{};
+  return taken;
+}
 
 FsmState::~FsmState() {
   // Actions may outlive their state (something else holds them): they must not point at
@@ -59,7 +91,12 @@ bool FsmState::ActivateActions(int startIndex) {
       action->Finished = false;
       LinkAction(*action);
       action->Entered = true;
-      action->OnEnter();
+      try {
+        action->OnEnter();
+      } catch (...) {
+        NoteThrower(*action, *this);
+        throw;
+      }
       // Left during the hook (a direct switch, a stop, another machine's reply): the
       // later actions belong to a visit that is over.
       if (!VisitIsCurrent(visit)) return false;
@@ -96,6 +133,7 @@ std::uint32_t FsmState::CountActiveHooks() noexcept {
   return activeHooks_;
 }
 
+
 template <class Hook>
 bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
   // The count is read again at every step: a hook may finish actions or send events. The
@@ -112,7 +150,15 @@ bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
     const std::uint32_t stamp = Fsm != nullptr ? Fsm->LinkStamp() : 0;
     if (stamp == 0 || action->linkStamp_ != stamp || action->State != this) [[unlikely]]
       InitAction(*action);
-    hook(*action);
+    FsmStateAction* const outer = runningAction;
+    runningAction = action;
+    try {
+      hook(*action);
+    } catch (...) {
+      NoteThrower(*action, *this);
+      throw;
+    }
+    runningAction = outer;
     if (!VisitIsCurrent(visit)) return false;
   }
   return true;

@@ -31,4 +31,13 @@ inline std::string MachineNameUnknown(const std::string& param, const std::strin
          " does not have (" + (machines.empty() ? std::string("it has no machine") : "its machines: " + machines) + ")";
 }
 
+inline std::string AxisUnknown(const std::string& param, const std::string& axis, const std::string& axes) {
+  return "the parameter " + Quote(param) + " names the input axis " + Quote(axis) +
+         ", which the input manager does not have (its axes: " + axes + ")";
+}
+inline std::string NoGuiComponent() {
+  return "GUI actions run only in the GUI pass of a LudomatGUI component, and the scene has none: add one to an "
+         "object, or these actions never run";
+}
+
 }  // namespace ludomat::texts::checks

@@ -16,13 +16,17 @@
 #include "core/NamedVariable.h"
 #include "core/SimpleVariables.h"
 #include "engine/player/Debug.h"
+#include "engine/player/InputManager.h"
 #include "engine/runtime/Array.h"
 #include "engine/runtime/Box.h"
 #include "engine/runtime/Member.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "hosting/ActionCategory.h"
+#include "hosting/DesignerAttributes.h"
 #include "hosting/LudomatFSM.h"
+#include "hosting/LudomatGUI.h"
 #include "hosting/SceneCheckTexts.h"
 
 namespace ludomat {
@@ -68,6 +72,20 @@ void CheckMachineName(const Place& place, const std::string& param, const FsmOwn
 
 bool IsEngineObject(const rt::Object* object) { return dynamic_cast<const engine::Object*>(object) != nullptr; }
 
+// A fixed input axis name (an action's `axisName`, `horizontalAxis` or `verticalAxis`)
+// that the input manager does not have: reading it raises every frame.
+void CheckAxisName(const Place& place, const std::string& param, const rt::Box& value) {
+  if (param != "axisName" && param != "horizontalAxis" && param != "verticalAxis") return;
+  const auto* name = value.Kind() == rt::BoxKind::Object ? dynamic_cast<const FsmString*>(value.AsObject().get()) : nullptr;
+  if (name == nullptr || name->UseVariable || !name->Value || name->Value->empty()) return;
+  if (engine::InputManager::Find(*name->Value) != nullptr) return;
+  std::string axes;
+  std::set<std::string> listed;
+  for (const engine::InputAxis& axis : engine::InputManager::axes())
+    if (listed.insert(axis.name).second) axes += (axes.empty() ? "" : ", ") + Quote(axis.name);
+  Warn(place.prefix + texts::checks::AxisUnknown(param, *name->Value, axes));
+}
+
 // A parameter's value: a variable it names, an event target that names a machine, and
 // the parts of records and lists, a few levels down.
 void CheckValue(const Place& place, const std::string& param, const rt::Box& value, int depth) {
@@ -104,6 +122,7 @@ void CheckAction(const Place& place, const std::shared_ptr<FsmStateAction>& acti
   for (const rt::FieldInfo* field : type.GetFields()) {
     const rt::Box value = field->GetValue(boxed);
     CheckValue(place, field->Name(), value, 0);
+    CheckAxisName(place, field->Name(), value);
     const rt::Object* object = value.Kind() == rt::BoxKind::Object ? value.AsObject().get() : nullptr;
     if (field->Name() == "gameObject") owner = dynamic_cast<const FsmOwnerRef*>(object);
     else if (field->Name() == "fsmName") machineName = dynamic_cast<const FsmString*>(object);
@@ -112,7 +131,28 @@ void CheckAction(const Place& place, const std::shared_ptr<FsmStateAction>& acti
   if (sends) CheckMachineName(place, "fsmName", owner, machineName);
 }
 
-void CheckMachine(const LoadedMachine& loaded, const MachineNames& names) {
+// An action of the GUI families that draws in the GUI pass (not one that only forwards the
+// hook, such as a sub-machine runner).
+bool IsGuiAction(const FsmStateAction& action) {
+  if ((action.OverriddenHooks() & FsmStateAction::kGUIHook) == 0) return false;
+  const rt::Type& type = rt::TypeRegistry::Instance().TypeOfObject(action);
+  for (const auto& attribute : type.GetCustomAttributes()) {
+    if (const auto* category = dynamic_cast<const ActionCategoryAttribute*>(attribute.get()))
+      return category->Category() == ActionCategoryName(ActionCategory::GUI) ||
+             category->Category() == ActionCategoryName(ActionCategory::GUILayout);
+  }
+  return false;
+}
+
+// What a file's machines ask of the GUI: the place of the first action with a GUI hook in
+// a machine that takes its GUI from the scene's LudomatGUI (not from a forwarding
+// component), and whether an action makes that component when it runs (EnableGUI).
+struct GuiUse {
+  std::string firstGuiAction;
+  bool makesGui = false;
+};
+
+void CheckMachine(const LoadedMachine& loaded, const MachineNames& names, GuiUse& gui) {
   const Fsm* fsm = loaded.host != nullptr ? loaded.host->FsmPtr() : nullptr;
   if (fsm == nullptr) return;
   const std::string machinePrefix = loaded.place + " : " + fsm->Name + " : ";
@@ -143,6 +183,8 @@ void CheckMachine(const LoadedMachine& loaded, const MachineNames& names) {
                         statePrefix + "action " + std::to_string(i) + " " + labels::StripNamespace(actions[i]->ToString()) +
                             " : "};
       CheckAction(place, actions[i]);
+      if (gui.firstGuiAction.empty() && !fsm->HandleOnGUI && IsGuiAction(*actions[i])) gui.firstGuiAction = place.prefix;
+      if (labels::StripNamespace(actions[i]->ToString()) == "EnableGUI") gui.makesGui = true;
     }
   }
 }
@@ -155,7 +197,14 @@ void CheckLoadedMachines(const std::vector<LoadedMachine>& machines) {
     auto& list = names[loaded.gameObject.get()];
     if (loaded.host != nullptr && loaded.host->FsmPtr() != nullptr) list.push_back(loaded.host->FsmPtr()->Name);
   }
-  for (const LoadedMachine& loaded : machines) CheckMachine(loaded, names);
+  GuiUse gui;
+  for (const LoadedMachine& loaded : machines) CheckMachine(loaded, names, gui);
+  // GUI actions with no LudomatGUI to run them, in this file or already in the scene: once
+  // per file, at the first of them.
+  if (gui.firstGuiAction.empty() || gui.makesGui || engine::Object::FindObjectOfType<LudomatGUI>().exists()) return;
+  for (const LoadedMachine& loaded : machines)
+    if (loaded.gameObject.exists() && loaded.gameObject->GetComponent<LudomatGUI>().exists()) return;
+  Warn(gui.firstGuiAction + texts::checks::NoGuiComponent());
 }
 
 }  // namespace ludomat

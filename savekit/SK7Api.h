@@ -5,6 +5,7 @@
 // settings never change). Each opens its own writer or reader and lets it go before it
 // returns; failures it does not test for reach the caller.
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Exceptions.h"
@@ -83,6 +85,13 @@ class SK7Api {
   static SK7Data LoadAll(std::string_view path, const SK7Settings* settings = nullptr);
   static engine::Ref<engine::Texture2D> LoadImage(std::string_view path);
   static engine::Ref<engine::Texture2D> LoadImageFromBytes(std::span<const std::uint8_t> bytes);
+  // The clip of the sound file at the path's full path, whatever the location says: the
+  // engine's request for the local file, polled until it is done. None, with the reason in
+  // the engine log, when the file cannot be read or decoded, or has not arrived within
+  // `wait`.
+  static constexpr std::chrono::milliseconds kAudioLoadWait{10000};
+  static engine::Ref<engine::AudioClip> LoadAudio(std::string_view path,
+                                                  std::chrono::milliseconds wait = kAudioLoadWait);
   // A fresh tag index for the store, replacing any cached one.
   static void IndexFile(std::string_view path);
   static bool Exists(std::string_view path, const SK7Settings* settings = nullptr);

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "engine/audio/AudioFileRequest.h"
+#include "engine/player/Application.h"
 #include "engine/player/Debug.h"
 #include "engine/player/PlayerPrefs.h"
 #include "engine/runtime/Exceptions.h"
@@ -252,6 +255,31 @@ engine::Ref<engine::Texture2D> SK7Api::LoadImageFromBytes(std::span<const std::u
   auto texture = engine::Texture2D::Create(1, 1);
   texture->LoadImage(bytes);
   return texture;
+}
+
+engine::Ref<engine::AudioClip> SK7Api::LoadAudio(std::string_view path, std::chrono::milliseconds wait) {
+  using P = engine::RuntimePlatform;
+  if (SK7Platform::IsWebPlatform()) engine::Debug::LogError(texts::kAudioOnWeb);
+  const SK7SettingsPtr settings = SettingsFor(path);
+  const std::string extension = engine::rt::ToLowerInvariant(settings->Path.Extension);
+  const P platform = engine::Application::platform();
+  if (extension == texts::kAudioExtensions[0] && (platform == P::WindowsPlayer || platform == P::OSXPlayer))
+    engine::Debug::LogError(std::string(texts::kAudioNotOnDesktop) + std::string(path));
+  if (extension == texts::kAudioExtensions[1] && (platform == P::IPhonePlayer || platform == P::Android))
+    engine::Debug::LogError(std::string(texts::kAudioNotOnPhone) + std::string(path));
+  engine::AudioFileRequest request(std::string(texts::kAudioFilePrefix) + settings->Path.FullPath);
+  engine::Ref<engine::AudioClip> clip = request.audioClip();
+  // The wait is bounded: a file that never finishes (a pipe nobody writes) gives up.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!request.isDone()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      engine::Debug::LogError(std::string(texts::kAudioTimedOut) + std::string(path));
+      return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!request.error().empty()) return {};
+  return clip;
 }
 
 void SK7Api::IndexFile(std::string_view path) {

@@ -121,6 +121,14 @@ inline constexpr std::string_view kPngExtension = ".png";
 inline constexpr std::string_view kImageNotPng = "Stowkeep: images are saved as PNG; the path should end with .png: ";
 inline constexpr std::string_view kImageOnWeb = "Stowkeep: images cannot be loaded from storage on the web players";
 inline constexpr std::string_view kNotAnImagePath = "Stowkeep: the path does not name a PNG or JPG image: ";
+// Audio loads: the first extension is not read on the desktop players, the second not on
+// the phones; the clip is always requested from a local file address.
+inline constexpr std::string_view kAudioExtensions[] = {".mp3", ".ogg"};
+inline constexpr std::string_view kAudioFilePrefix = "file://";
+inline constexpr std::string_view kAudioOnWeb = "Stowkeep: audio cannot be loaded from storage on the web players";
+inline constexpr std::string_view kAudioNotOnDesktop = "Stowkeep: MP3 audio cannot be loaded on the desktop players: ";
+inline constexpr std::string_view kAudioNotOnPhone = "Stowkeep: Ogg audio cannot be loaded on the phones: ";
+inline constexpr std::string_view kAudioTimedOut = "Stowkeep: the audio file did not arrive in time: ";
 inline constexpr std::string_view kRenameTargetExists = "Stowkeep: cannot rename onto an existing store: ";
 
 // Handlers

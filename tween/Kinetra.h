@@ -205,7 +205,7 @@ class Kinetra : public engine::MonoBehaviour {
   const std::string& id() const noexcept { return id_; }
   const std::string& type() const noexcept { return type_; }
   const std::string& method() const noexcept { return method_; }
-  const std::string& name() const noexcept { return name_; }
+  const std::string& name() const noexcept override { return name_; }
   bool hasName() const noexcept { return hasName_; }
   float time() const noexcept { return time_; }
   float delay() const noexcept { return delay_; }

@@ -8,6 +8,7 @@
 
 #include "actions/ActionTexts.h"
 #include "actions/foundation/EveryFrame.h"
+#include "core/FrameTime.h"
 #include "core/Fsm.h"
 #include "core/FsmState.h"
 #include "core/FsmTime.h"
@@ -261,27 +262,28 @@ namespace {
 
 // The waits' timer: the kit clock since the start, or the summed scaled frame times.
 // True once the timer reached the time (then the action has finished and sent its event).
-bool AdvanceWait(FsmStateAction& action, bool realTime, float startTime, float& timer, float time,
+bool AdvanceWait(FsmStateAction& action, bool realTime, float startTime, double& timer, float time,
                  const EventPtr& finishEvent) {
+  // Frame times add up in double and reach the time within the frame-time tolerance.
   if (realTime)
     timer = FsmClock::RealtimeSinceStartup() - startTime;
   else
     timer += engine::Time::deltaTime();
-  if (timer < time) return false;
+  if (!FrameSumReached(timer, time)) return false;
   action.Finish();
   SendIfSet(action, finishEvent);
   return true;
 }
 
 // Starts a wait; false when there is nothing to wait for (event sent, finished).
-bool StartWait(FsmStateAction& action, float time, const EventPtr& finishEvent, float& startTime, float& timer) {
+bool StartWait(FsmStateAction& action, float time, const EventPtr& finishEvent, float& startTime, double& timer) {
   if (time <= 0.0f) {
     SendIfSet(action, finishEvent);
     action.Finish();
     return false;
   }
   startTime = FsmClock::RealtimeSinceStartup();
-  timer = 0.0f;
+  timer = 0.0;
   return true;
 }
 

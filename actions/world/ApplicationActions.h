@@ -199,7 +199,7 @@ class Wait final : public FsmStateAction {
 
  private:
   float startTime_ = 0.0f;
-  float timer_ = 0.0f;
+  double timer_ = 0.0;
 };
 
 // As Wait, for a time drawn once per entry between minimum and maximum.
@@ -215,7 +215,7 @@ class RandomWait final : public FsmStateAction {
 
  private:
   float startTime_ = 0.0f;
-  float timer_ = 0.0f;
+  double timer_ = 0.0;
   float time_ = 0.0f;
 };
 

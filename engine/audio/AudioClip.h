@@ -37,6 +37,9 @@ class AudioClip : public Object {
   float Sample(int frame, int channel) const noexcept;
 
  private:
+  // A file request fills the clip it handed out once the file is decoded.
+  friend class AudioFileRequest;
+
   std::vector<float> data_;
   int channels_ = 1;
   int frequency_ = 44100;

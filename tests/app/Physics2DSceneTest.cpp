@@ -59,14 +59,20 @@ TEST(Physics2DSceneTest, HingeMotorOverlapWalkAndTaggedTrigger) {
       "[Trace] frame 42: Zone/Gate: Watch -> Inside (BALL IN)",
       "[Watch] frame 42: Zone/Gate: visitor = Ball",
       "[Trace] frame 50: Zone/Gate: Inside -> Gone (BALL OUT)",
-      "[Trace] frame 51: Arm/Motor: Turning -> Stop (FINISHED)",
-      "[Trace] frame 51: Arm/Motor: Stop -> Turned (TURNED)",
-      "[Trace] frame 51: Scanner/Scan: Rest -> Scan (FINISHED)",
+      // The one-second waits, entered and first updated on frame 1, end on frame 50 (50
+      // frames of 0.02 s).
+      "[Trace] frame 50: Arm/Motor: Turning -> Stop (FINISHED)",
+      "[Trace] frame 50: Arm/Motor: Stop -> Turned (TURNED)",
+      "[Trace] frame 50: Scanner/Scan: Rest -> Scan (FINISHED)",
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
-  for (std::string line : walk) {
-    line.replace(line.find("frame 1:"), 8, "frame 51:");
-    expected.push_back(line);
+  // The second rest is entered after frame 50's update pass and ends on frame 100.
+  for (const char* frame : {"frame 50:", "frame 100:"}) {
+    if (std::string(frame) == "frame 100:") expected.push_back("[Trace] frame 100: Scanner/Scan: Rest -> Scan (FINISHED)");
+    for (std::string line : walk) {
+      line.replace(line.find("frame 1:"), 8, frame);
+      expected.push_back(line);
+    }
   }
   EXPECT_EQ(Lines(r.out), expected) << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;

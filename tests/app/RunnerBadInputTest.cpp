@@ -202,6 +202,21 @@ TEST_F(RunnerBadInputTest, AuthorMistakesAreNamedWithTheirPlaceAndWhatWouldBeVal
        "[Warning] FILE: " + place +
            "Closed : action 0 SendEvent : the parameter \"target.fsmName\" names the machine \"Latch\", which \"Door\" "
            "does not have (its machines: \"Door\")"},
+      {"input axis the input manager lacks",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.GetAxis", "axisName": "Horizonta",
+         "everyFrame": true}]}])"),
+       0,
+       "[Warning] FILE: " + place +
+           "Closed : action 0 GetAxis : the parameter \"axisName\" names the input axis \"Horizonta\", which the input "
+           "manager does not have (its axes: \"Horizontal\", \"Vertical\", \"Fire1\", \"Fire2\", \"Fire3\", \"Jump\", "
+           "\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\", \"Submit\", \"Cancel\")"},
+      {"GUI actions with no GUI component",
+       DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.SetFloatValue", "floatVariable": {"$var": "speed"},
+         "floatValue": 2}, {"$type": "Ludomat.Actions.GUILabel", "text": "Open"}, {"$type": "Ludomat.Actions.GUIBox"}]}])"),
+       0,
+       "[Warning] FILE: " + place +
+           "Closed : action 1 GUILabel : GUI actions run only in the GUI pass of a LudomatGUI component, and the scene has "
+           "none: add one to an object, or these actions never run"},
       // Errors: the load fails and says what would be valid.
       {"unknown key",
        DoorScene("", R"([{"Name": "Closed", "Actions": [{"$type": "Ludomat.Actions.GetAxis", "axisNme": "Horizontal"}]}])"), 1,

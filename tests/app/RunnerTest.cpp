@@ -63,11 +63,12 @@ TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
       "[Trace] frame 108: Right/Ponger: Idle -> Return (PING)\n"
       "[Log] Right: Ponger: pong!\n"
       "[Trace] frame 110: Left/Pinger: Hit -> Waiting (FINISHED)\n"
-      "[Trace] frame 121: Referee/Clock: Play -> Whistle (FINISHED)\n"
+      // The referee's 2 s, counted from its first update on frame 1, end on frame 120.
+      "[Trace] frame 120: Referee/Clock: Play -> Whistle (FINISHED)\n"
       "[Log] Referee: Clock: time is up\n"
-      "[Trace] frame 121: Left/Pinger: Waiting -> Done (GAME_OVER)\n"
+      "[Trace] frame 120: Left/Pinger: Waiting -> Done (GAME_OVER)\n"
       "[Log] Left: Pinger: good game\n"
-      "[Trace] frame 121: Right/Ponger: Return -> Done (GAME_OVER)\n"
+      "[Trace] frame 120: Right/Ponger: Return -> Done (GAME_OVER)\n"
       "[Log] Right: Ponger: good game\n";
   EXPECT_EQ(r.out, expected);
   // Without --trace only the log; the same on every run.

@@ -5,7 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/player/Application.h"
 #include "engine/player/PlayerPrefs.h"
 #include "savekit/SK7Api.h"
 #include "savekit/SK7Data.h"
@@ -117,6 +125,86 @@ TEST_F(FileOpsTest, FoldersListsAndRenames) {
   // Folders delete with their content.
   SK7FileOps::Delete(S("slot/"));
   EXPECT_FALSE(fs::exists(InFolder("slot")));
+}
+
+// A short stereo sound file: frames of (i / frames, -i / frames).
+void WriteSound(const std::string& path, int frames, int rate) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples;
+  for (int i = 0; i < frames; ++i) {
+    samples.push_back(static_cast<float>(i) / static_cast<float>(frames));
+    samples.push_back(-static_cast<float>(i) / static_cast<float>(frames));
+  }
+  sf_writef_float(file, samples.data(), frames);
+  sf_close(file);
+}
+
+TEST_F(FileOpsTest, AudioLoadReadsTheFileOfThePath) {
+  fs::create_directories(Folder());
+  WriteSound(InFolder("beep.wav"), 4410, 22050);
+  // The location plays no part: the clip always comes from the file at the full path.
+  for (const char* path : {"beep.wav", "beep.wav?location=prefs", "beep.wav?location=memory"}) {
+    SCOPED_TRACE(path);
+    const auto clip = SK7Api::LoadAudio(path);
+    ASSERT_TRUE(clip.exists());
+    EXPECT_EQ(clip->samples(), 4410);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_FLOAT_EQ(clip->Sample(2205, 0), 0.5f);
+    EXPECT_FLOAT_EQ(clip->Sample(2205, 1), -0.5f);
+    EXPECT_EQ(clip->name(), "beep");
+  }
+  EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
+  // A missing file, bytes that are no sound and a folder end with none and the reason.
+  std::ofstream(InFolder("noise.wav")) << "not a sound";
+  fs::create_directories(InFolder("dir.wav"));
+  for (const char* path : {"missing.wav", "noise.wav", "dir.wav"}) {
+    const std::size_t before = ErrorCount();
+    EXPECT_FALSE(SK7Api::LoadAudio(path).exists()) << path;
+    EXPECT_EQ(ErrorCount(), before + 1) << path;
+  }
+}
+
+TEST_F(FileOpsTest, AudioLoadChecksThePlatformAndBoundsItsWait) {
+  fs::create_directories(Folder());
+  WriteSound(InFolder("a.mp3"), 10, 8000);  // WAV bytes under another name: the decoder detects the type
+  WriteSound(InFolder("a.ogg"), 10, 8000);
+  WriteSound(InFolder("b.MP3"), 10, 8000);
+  struct Case {
+    engine::RuntimePlatform platform;
+    const char* path;
+    std::size_t errors;
+  };
+  const Case cases[] = {
+      {engine::RuntimePlatform::WindowsPlayer, "a.mp3", 1}, {engine::RuntimePlatform::OSXPlayer, "b.MP3", 1},
+      {engine::RuntimePlatform::LinuxPlayer, "a.mp3", 0},   {engine::RuntimePlatform::IPhonePlayer, "a.ogg", 1},
+      {engine::RuntimePlatform::Android, "a.ogg", 1},       {engine::RuntimePlatform::WindowsPlayer, "a.ogg", 0},
+      {engine::RuntimePlatform::WebGLPlayer, "a.ogg", 1},
+  };
+  // Absolute paths: the desktop players keep their saves in a folder of their own.
+  for (const Case& c : cases) {
+    engine::Application::setPlatform(c.platform);
+    const std::size_t before = ErrorCount();
+    // The checks only log: the clip still loads.
+    EXPECT_TRUE(SK7Api::LoadAudio(InFolder(c.path)).exists()) << c.path;
+    EXPECT_EQ(ErrorCount() - before, c.errors) << c.path << " on " << static_cast<int>(c.platform);
+  }
+  engine::Application::setPlatform(engine::RuntimePlatform::LinuxPlayer);
+  // A pipe whose writer sends nothing never finishes: the wait gives up with an error.
+  const std::string pipe = InFolder("live.wav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const std::size_t before = ErrorCount();
+  EXPECT_FALSE(SK7Api::LoadAudio("live.wav", std::chrono::milliseconds(30)).exists());
+  ::close(writer);
+  ASSERT_EQ(ErrorCount(), before + 1);
+  EXPECT_NE(Errors().back().find("did not arrive in time"), std::string::npos) << Errors().back();
 }
 
 TEST_F(FileOpsTest, RootAndDefaultFolderGuards) {

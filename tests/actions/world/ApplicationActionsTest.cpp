@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,54 @@ TEST_F(ApplicationActionsTest, WaitCountsScaledFrameTimeOrTheKitClock) {
     Restart();
     InstallKitModulesWithTestActions();
     engine::Application::setTargetFrameRate(32);
+  }
+}
+
+// Frame times are floats (a 50th of a second is not exact), so their sums meet a written
+// time within the frame-time tolerance: a wait of T seconds at F frames per second ends on
+// frame ceil(T x F); a delayed event of T seconds goes out on the same frame, or one frame
+// later when T x F is whole (a timer at zero waits a frame). Above 60 fps the display link
+// runs at 60.
+TEST_F(ApplicationActionsTest, WaitsAndDelayedEventsMeetWrittenTimesAtEveryFrameRate) {
+  const std::vector<double> times = {0.25, 0.5, 1.0, 2.0};
+  for (const int fps : {10, 24, 30, 50, 60, 120, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    Restart();
+    InstallKitModulesWithTestActions();
+    engine::Application::setTargetFrameRate(fps);
+    // One machine per time and kind: W<i> waits, D<i> sends itself a delayed TIME (the
+    // recorder keeps its state from finishing); both go to Done.
+    std::string objects;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const std::string time = std::to_string(times[i]);
+      const std::pair<std::string, std::string> machines[] = {
+          {"W", R"({"$type": "Ludomat.Actions.Wait", "time": )" + time + R"(, "finishEvent": "TIME"})"},
+          {"D", R"({"$type": "Ludomat.Tests.RecordEvents"}, {"$type": "Ludomat.Actions.SendEvent", "sendEvent": "TIME", "delay": )" +
+                    time + "}"}};
+      for (const auto& [kind, actions] : machines) {
+        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + kind + std::to_string(i) +
+                   R"(", "components": [{"$type": "Ludomat.LudomatFSM", "fsm": {"Name": "M", "StartState": "Run",
+                   "States": [{"Name": "Run", "Transitions": [{"FsmEvent": "TIME", "ToState": "Done"}], "Actions": [)" +
+                   actions + R"(]}, {"Name": "Done"}]}}]})";
+      }
+    }
+    LoadScene(R"({"$type": "Scene", "name": "Test", "objects": [)" + objects + "]}");
+    std::map<std::string, int> doneAt;
+    for (int frame = 1; frame <= 130; ++frame) {
+      Frames(1);
+      for (std::size_t i = 0; i < times.size(); ++i)
+        for (const char* kind : {"W", "D"}) {
+          const std::string name = kind + std::to_string(i);
+          if (doneAt.count(name) == 0 && ActiveState(name) == "Done") doneAt[name] = frame;
+        }
+    }
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const double frames = times[i] * std::min(fps, 60);
+      const bool whole = std::fabs(frames - std::round(frames)) < 1e-9;
+      const int waitFrames = static_cast<int>(std::ceil(frames - 1e-9));
+      EXPECT_EQ(doneAt["W" + std::to_string(i)], waitFrames) << times[i] << " s wait";
+      EXPECT_EQ(doneAt["D" + std::to_string(i)], whole ? waitFrames + 1 : waitFrames) << times[i] << " s delayed event";
+    }
   }
 }
 
