@@ -7,6 +7,7 @@
 // anything: a missing camera or tagged object ends the message with the engine's error.
 // The rest are the game's classes without behaviour.
 
+#include <memory>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ namespace ludomat::game {
 
 class ViewportAspectFitter final : public engine::MonoBehaviour {
  public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<ViewportAspectFitter>(*this); }
   void Awake() override {}
   void Update() override { Fit(); }
   // The viewport for the current screen size on this object's camera.
@@ -36,6 +38,7 @@ class ViewportAspectFitter final : public engine::MonoBehaviour {
 
 class CanvasWorldCameraBinder final : public engine::MonoBehaviour {
  public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<CanvasWorldCameraBinder>(*this); }
   void Awake() override {}
   void Start() override { Bind(); }
   void Bind();
@@ -46,20 +49,26 @@ class CanvasWorldCameraBinder final : public engine::MonoBehaviour {
 
 class EmptyScriptA final : public engine::MonoBehaviour {
  public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<EmptyScriptA>(*this); }
   void Start() override {}
   void Update() override {}
 };
 
 class EmptyScriptB final : public engine::MonoBehaviour {
  public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<EmptyScriptB>(*this); }
   void Start() override {}
   void Update() override {}
 };
 
-class EmptyScriptC final : public engine::MonoBehaviour {};
+class EmptyScriptC final : public engine::MonoBehaviour {
+ public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<EmptyScriptC>(*this); }
+};
 
 class PresetArrayHolder final : public engine::MonoBehaviour {
  public:
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<PresetArrayHolder>(*this); }
   PresetArrayHolder();
   std::vector<std::int32_t> values;
   std::string label;
