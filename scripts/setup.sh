@@ -11,6 +11,7 @@ packages=(
   libbox2d-dev
   libxml2-dev
   libssl-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 # `setup.sh --fuzz` also installs clang with libFuzzer, for the fuzz preset only.
 if [ "${1:-}" = "--fuzz" ]; then
