@@ -8,6 +8,7 @@
 #include "savekit/samples/SaveDemoSceneSaver.h"
 #include "savekit/samples/SaveDemoSpawner.h"
 #include "savekit/samples/SaveDemoStubs.h"
+#include "savekit/samples/SaveDemoWebTexture.h"
 #include "savekit/samples/UniqueIdTag.h"
 
 namespace ludomat::savekit::samples {
@@ -35,6 +36,14 @@ void RegisterSaveKitSamples(engine::rt::TypeRegistry& reg) {
       .base<engine::MonoBehaviour>()
       .field("sceneFile", &SaveDemoSceneSaver::sceneFile)
       .field("instanceFile", &SaveDemoSceneSaver::instanceFile);
+  reg.type<SaveDemoWebTexture>(ns, "SaveDemoWebTexture")
+      .base<engine::MonoBehaviour>()
+      .field("download", &SaveDemoWebTexture::download)
+      .field("url", &SaveDemoWebTexture::url)
+      .field("webFileName", &SaveDemoWebTexture::webFileName)
+      .field("tag", &SaveDemoWebTexture::tag)
+      .field("webUserName", &SaveDemoWebTexture::webUserName)
+      .field("webPassword", &SaveDemoWebTexture::webPassword);
 }
 
 }  // namespace ludomat::savekit::samples
