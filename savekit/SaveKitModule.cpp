@@ -3,7 +3,11 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "savekit/actions/SK7Initializer.h"
 #include "savekit/actions/SaveKitActionBases.h"
+#include "savekit/actions/SK7ProxyActions.h"
 #include "savekit/actions/SK7WebActions.h"
+#include "savekit/actions/SaveKitFileActions.h"
+#include "savekit/actions/SaveKitLoadActions.h"
+#include "savekit/actions/SaveKitSaveActions.h"
 #include "savekit/samples/SampleModule.h"
 
 namespace ludomat::savekit {
@@ -11,7 +15,11 @@ namespace ludomat::savekit {
 void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitComponents(reg);
   RegisterSaveKitActionBases(reg);
+  RegisterSaveKitLoadActions(reg);
+  RegisterSaveKitSaveActions(reg);
+  RegisterSaveKitFileActions(reg);
   RegisterSaveKitWebActions(reg);
+  RegisterSaveKitProxyActions(reg);
   samples::RegisterSaveKitSamples(reg);
 }
 

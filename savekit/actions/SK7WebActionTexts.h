@@ -20,6 +20,7 @@ inline constexpr std::string_view kTransferError = "The web transfer failed for 
 // Around the path of the success entry.
 inline constexpr std::string_view kSuccessBefore = "The web transfer of ";
 inline constexpr std::string_view kSuccessAfter = " succeeded";
+inline constexpr std::string_view kNoHost = "Stowkeep: the machine has no host to run the web transfer on";
 inline constexpr std::string_view kDownloadComponentNoTarget = "Download component: the target game object is missing";
 
 // --- collection proxies ----------------------------------------------------------------

@@ -32,10 +32,14 @@ void SaveKitWebActionBase::CreateWeb() {
   reported_ = nullptr;
 }
 
-void SaveKitWebActionBase::StartTransfer(std::shared_ptr<engine::IEnumerator> routine) {
-  FsmHost* host = Fsm ? Fsm->GetFsmComponent() : nullptr;
-  if (host == nullptr) throw engine::rt::InvalidOperationException("Stowkeep: the machine has no host to run the transfer on");
+void StartOnMachineHost(ludomat::Fsm* fsm, std::shared_ptr<engine::IEnumerator> routine) {
+  FsmHost* host = fsm ? fsm->GetFsmComponent() : nullptr;
+  if (host == nullptr) throw engine::rt::InvalidOperationException(std::string(wt::kNoHost));
   host->StartCoroutine(std::move(routine));
+}
+
+void SaveKitWebActionBase::StartTransfer(std::shared_ptr<engine::IEnumerator> routine) {
+  StartOnMachineHost(Fsm, std::move(routine));
 }
 
 void SaveKitWebActionBase::OnUpdate() {

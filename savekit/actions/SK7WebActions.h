@@ -27,6 +27,10 @@
 
 namespace ludomat::savekit {
 
+// Runs the routine as a coroutine on the machine's host component; its first step runs
+// now. A machine without a host is an InvalidOperationException.
+void StartOnMachineHost(ludomat::Fsm* fsm, std::shared_ptr<engine::IEnumerator> routine);
+
 class SaveKitWebActionBase : public SaveKitStoredActionBase {
  public:
   Var<FsmString> url;

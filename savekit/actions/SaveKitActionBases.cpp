@@ -81,7 +81,9 @@ bool FlagOf(const Var<FsmBool>& flag, std::string_view name) {
 
 engine::Ref<engine::Texture2D> ExactTexture2D(const engine::Ref<engine::Object>& texture) {
   const engine::Ref<engine::Texture2D> typed = texture.as<engine::Texture2D>();
-  if (!typed.isSet() || typeid(*typed.ptr()) != typeid(engine::Texture2D)) return {};
+  if (!typed.isSet()) return {};
+  const engine::Texture2D& object = *typed.ptr();
+  if (typeid(object) != typeid(engine::Texture2D)) return {};
   return typed;
 }
 
@@ -121,16 +123,20 @@ SaveKitActionRoot::SaveKitActionRoot()
       encrypt(SK7Platform::Defaults().Encrypt),
       encryptionPassword(SK7Platform::Defaults().EncryptionPassword) {}
 
-void SaveKitActionRoot::Reset() {
+void ResetFileParameters(Var<FsmString>& path, Var<FsmBool>& encrypt, Var<FsmString>& encryptionPassword) {
   const SK7Defaults& defaults = SK7Platform::Defaults();
-  if (!tag) tag = std::string();
-  tag->Value = std::string();
   if (!path) path = std::string();
   path->Value = std::string(texts::kDefaultFileName);
   if (!encrypt) encrypt = false;
   encrypt->Value = defaults.Encrypt;
   if (!encryptionPassword) encryptionPassword = std::string();
   encryptionPassword->Value = defaults.EncryptionPassword;
+}
+
+void SaveKitActionRoot::Reset() {
+  if (!tag) tag = std::string();
+  tag->Value = std::string();
+  ResetFileParameters(path, encrypt, encryptionPassword);
 }
 
 SK7SettingsPtr SaveKitActionRoot::ApplySettings(SK7SettingsPtr settings) {
@@ -187,16 +193,11 @@ void RegisterSaveKitActionBases(engine::rt::TypeRegistry& reg) {
       .field("tag", &SaveKitActionRoot::tag, ParamRequiredAttribute(),
              ParamTooltipAttribute("The unique tag for this data. For example, the object's name if no other objects "
                                    "use the same name."))
-      .field("path", &SaveKitActionRoot::path, ParamRequiredAttribute(),
-             ParamTooltipAttribute("The name or absolute path of the file where our data will be stored. If the file "
-                                   "doesn't exist, it will be created."))
-      .field("encrypt", &SaveKitActionRoot::encrypt,
-             ParamTooltipAttribute("Whether to encrypt the data or not. If set to true, you must set an encryption "
-                                   "password."))
+      .field("path", &SaveKitActionRoot::path, ParamRequiredAttribute(), ParamTooltipAttribute(texts::kPathTooltip))
+      .field("encrypt", &SaveKitActionRoot::encrypt, ParamTooltipAttribute(texts::kEncryptTooltip))
       .field("encryptionPassword", &SaveKitActionRoot::encryptionPassword,
-             ParamTooltipAttribute("The password to use for encryption if it is enabled."))
-      .field("errorEvent", &SaveKitActionRoot::errorEvent,
-             ParamTooltipAttribute("This event is called if an error occurs."));
+             ParamTooltipAttribute(texts::kEncryptionPasswordTooltip))
+      .field("errorEvent", &SaveKitActionRoot::errorEvent, ParamTooltipAttribute(texts::kErrorEventTooltip));
   reg.type<SaveKitLoadActionBase>(ns, "SaveKitLoadActionBase").base<SaveKitActionRoot>().abstract();
   reg.type<SaveKitSaveActionBase>(ns, "SaveKitSaveActionBase").base<SaveKitActionRoot>().abstract();
   reg.type<SaveKitStoredActionBase>(ns, "SaveKitStoredActionBase")

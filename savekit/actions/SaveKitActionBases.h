@@ -70,6 +70,10 @@ bool SaveKitAttempt(FsmStateAction& action, const std::shared_ptr<FsmEvent>& err
 void SaveKitFailure(FsmStateAction& action, const std::shared_ptr<FsmEvent>& errorEvent, const Var<FsmString>& path,
                     const std::string& message);
 
+// Puts the default file name and the kit's encryption defaults into the values of the
+// three parameters (new parameter objects only where one is missing).
+void ResetFileParameters(Var<FsmString>& path, Var<FsmBool>& encrypt, Var<FsmString>& encryptionPassword);
+
 class SaveKitActionRoot : public FsmStateAction {
  public:
   Var<FsmString> tag;

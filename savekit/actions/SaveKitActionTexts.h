@@ -25,6 +25,15 @@ inline constexpr std::string_view kHiddenPassword = "***";
 // Path parameters whose values are passwords (lower case).
 inline constexpr std::string_view kPasswordParameters[] = {"password", "encryptionpassword", "webpass", "webpassword"};
 
+// --- tooltips shared by several actions ---------------------------------------------------
+inline constexpr const char* kPathTooltip =
+    "The name or absolute path of the file where our data will be stored. If the file doesn't exist, it will be "
+    "created.";
+inline constexpr const char* kEncryptTooltip =
+    "Whether to encrypt the data or not. If set to true, you must set an encryption password.";
+inline constexpr const char* kEncryptionPasswordTooltip = "The password to use for encryption if it is enabled.";
+inline constexpr const char* kErrorEventTooltip = "This event is called if an error occurs.";
+
 // --- missing targets ----------------------------------------------------------------------
 inline constexpr std::string_view kLoadComponentNoTarget = "Load component: the target game object is missing";
 inline constexpr std::string_view kSaveComponentNoTarget = "Save component: the target game object is missing";
