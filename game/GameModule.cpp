@@ -1,9 +1,10 @@
 #include "game/GameModule.h"
 
 #include "engine/runtime/TypeRegistry.h"
+#include "game/GameComponents.h"
 
 namespace ludomat::game {
 
-void RegisterGameTypes(engine::rt::TypeRegistry& reg) { (void)reg; }
+void RegisterGameTypes(engine::rt::TypeRegistry& reg) { RegisterGameComponents(reg); }
 
 }  // namespace ludomat::game

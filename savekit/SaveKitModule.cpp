@@ -8,6 +8,7 @@
 #include "savekit/actions/SaveKitFileActions.h"
 #include "savekit/actions/SaveKitLoadActions.h"
 #include "savekit/actions/SaveKitSaveActions.h"
+#include "savekit/samples/SampleModule.h"
 
 namespace ludomat::savekit {
 
@@ -19,6 +20,7 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitFileActions(reg);
   RegisterSaveKitWebActions(reg);
   RegisterSaveKitProxyActions(reg);
+  samples::RegisterSaveKitSamples(reg);
 }
 
 }  // namespace ludomat::savekit

@@ -18,6 +18,7 @@
 #include "engine/gui/GUIStyle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
 
@@ -39,11 +40,15 @@ class Canvas : public Behaviour {
   void setRenderMode(RenderMode value) noexcept { renderMode_ = value; }
   int sortingOrder() const noexcept { return sortingOrder_; }
   void setSortingOrder(int value) noexcept { sortingOrder_ = value; }
+  // The camera a canvas in camera space draws through (kept only: the overlay is drawn).
+  Ref<Camera> worldCamera() const { return worldCamera_; }
+  void setWorldCamera(Ref<Camera> value) { worldCamera_ = std::move(value); }
 
  private:
   friend void rt::RegisterEngineUiTypes(rt::TypeRegistry& reg);
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int sortingOrder_ = 0;
+  Ref<Camera> worldCamera_;
 };
 
 class Graphic : public Behaviour {

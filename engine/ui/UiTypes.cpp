@@ -30,7 +30,8 @@ void RegisterEngineUiTypes(TypeRegistry& reg) {
   reg.type<Canvas>("UnityEngine", "Canvas")
       .base<Behaviour>()
       .field("renderMode", &Canvas::renderMode_)
-      .field("sortingOrder", &Canvas::sortingOrder_);
+      .field("sortingOrder", &Canvas::sortingOrder_)
+      .field("worldCamera", &Canvas::worldCamera_);
   reg.type<Graphic>("UnityEngine.UI", "Graphic")
       .base<Behaviour>()
       .abstract()
