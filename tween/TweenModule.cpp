@@ -2,9 +2,14 @@
 
 #include "engine/runtime/TypeRegistry.h"
 #include "tween/Kinetra.h"
+#include "tween/actions/TweenActionBase.h"
 
 namespace ludomat::tween {
 
-void RegisterTweenTypes(engine::rt::TypeRegistry& reg) { RegisterKinetraTypes(reg); }
+void RegisterTweenTypes(engine::rt::TypeRegistry& reg) {
+  RegisterKinetraTypes(reg);
+  RegisterTweenActionBase(reg);
+  // Action families, one line each.
+}
 
 }  // namespace ludomat::tween

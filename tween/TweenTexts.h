@@ -124,4 +124,14 @@ inline constexpr std::string_view kHandlesLine = "Kinetra: handles draw only in 
 inline constexpr std::string_view kHandlesPath = "Kinetra: handles draw only in the editor (a path segment was skipped)";
 inline constexpr std::string_view kMissingPathPoint = "Kinetra: a path transform is missing";
 
+// --- tween actions ----------------------------------------------------------------------
+inline constexpr std::string_view kActionCategory = "Kinetra";
+// The messages the event bridge receives: the tween actions name them as the start and
+// completion callbacks, with the entry's id as argument.
+inline constexpr std::string_view kBridgeStartMessage = "KinetraOnTweenStart";
+inline constexpr std::string_view kBridgeCompleteMessage = "KinetraOnTweenComplete";
+// Member 0 of the axis restriction and of the control actions' kind filter.
+inline constexpr std::string_view kAxisNone = "none";
+inline constexpr std::string_view kKindAll = "all";
+
 }  // namespace ludomat::tween::texts
