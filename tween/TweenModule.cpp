@@ -3,6 +3,7 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "tween/Kinetra.h"
 #include "tween/actions/TweenActionBase.h"
+#include "tween/actions/TweenMoveActions.h"
 
 namespace ludomat::tween {
 
@@ -10,6 +11,7 @@ void RegisterTweenTypes(engine::rt::TypeRegistry& reg) {
   RegisterKinetraTypes(reg);
   RegisterTweenActionBase(reg);
   // Action families, one line each.
+  RegisterTweenMoveActions(reg);
 }
 
 }  // namespace ludomat::tween

@@ -162,6 +162,30 @@ void TweenActionBase::AddCommonEntries(KinetraArgs& table, const Timing& timing)
   table.Add(std::string(texts::kRealTime), Box(IsGiven(realTime) && realTime->Value));
 }
 
+// ---- the common parameters ------------------------------------------------------------------
+
+void TweenCommonAction::Reset() {
+  TweenActionBase::Reset();
+  id = NoneParameter<FsmString>();
+  time = 1.0f;
+  delay = 0.0f;
+  loopType = LoopKind::None;
+}
+
+ArgsPtr TweenCommonAction::NewTable(std::string_view kind, std::string_view key, Box value, const Var<FsmFloat>* speed,
+                                    std::optional<EaseKind> ease) {
+  auto table = std::make_shared<KinetraArgs>();
+  table->Add(std::string(key), std::move(value));
+  AddCommonEntries(*table, {id, time, speed, delay, ease, loopType});
+  tweenKind = kind;
+  return table;
+}
+
+void TweenEasedAction::Reset() {
+  TweenCommonAction::Reset();
+  speed = NoneParameter<FsmFloat>();
+}
+
 // ---- registration -----------------------------------------------------------------------------
 
 void RegisterTweenActionBase(engine::rt::TypeRegistry& reg) {

@@ -148,6 +148,45 @@ class TweenActionBase : public FsmStateAction {
   void ReportComplete();
 };
 
+// The parameters every tween action has after its event and control parameters (the
+// families register them in their own order): the target, the id under which the tween
+// can be stopped by name, its time, delay and loop kind.
+class TweenCommonAction : public TweenActionBase {
+ public:
+  std::shared_ptr<FsmOwnerRef> gameObject = std::make_shared<FsmOwnerRef>();
+  Var<FsmString> id;
+  Var<FsmFloat> time;
+  Var<FsmFloat> delay;
+  LoopKind loopType = LoopKind::None;
+
+  // The base defaults, then id none, time 1, delay 0, no loop; the target is left alone.
+  void Reset() override;
+
+ protected:
+  const std::shared_ptr<FsmOwnerRef>& TweenTarget() const override { return gameObject; }
+  LoopKind TweenLoop() const override { return loopType; }
+  // A new table of the family's first entry and the common entries; `kind` becomes the
+  // action's kind.
+  ArgsPtr NewTable(std::string_view kind, std::string_view key, engine::rt::Box value, const Var<FsmFloat>* speed,
+                   std::optional<EaseKind> ease);
+};
+
+// A tween action with a speed that may replace the time and an ease curve (linear unless
+// the scene says otherwise).
+class TweenEasedAction : public TweenCommonAction {
+ public:
+  Var<FsmFloat> speed;
+  EaseKind easeType = EaseKind::Linear;
+
+  // The common defaults and speed none; the ease kind is left alone.
+  void Reset() override;
+
+ protected:
+  ArgsPtr NewTable(std::string_view kind, std::string_view key, engine::rt::Box value) {
+    return TweenCommonAction::NewTable(kind, key, std::move(value), &speed, easeType);
+  }
+};
+
 // ---- small readers shared by the tween, follow and control actions ----------------------
 
 // The parameter object is there and names a variable or holds a value.
