@@ -4,6 +4,8 @@
 #include "tween/Kinetra.h"
 #include "tween/actions/TweenActionBase.h"
 #include "tween/actions/TweenMoveActions.h"
+#include "tween/actions/TweenRotateActions.h"
+#include "tween/actions/TweenScaleActions.h"
 
 namespace ludomat::tween {
 
@@ -12,6 +14,8 @@ void RegisterTweenTypes(engine::rt::TypeRegistry& reg) {
   RegisterTweenActionBase(reg);
   // Action families, one line each.
   RegisterTweenMoveActions(reg);
+  RegisterTweenRotateActions(reg);
+  RegisterTweenScaleActions(reg);
 }
 
 }  // namespace ludomat::tween

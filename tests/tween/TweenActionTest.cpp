@@ -4,7 +4,9 @@
 
 #include "actions/ActionLibrary.h"
 #include "core/FsmStateAction.h"
+#include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/TypeBuilder.h"
+#include "engine/scene/Object.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 #include "tween/KinetraRegistry.h"
@@ -91,6 +93,42 @@ engine::Ref<engine::GameObject> TweenActionTest::Find(std::string_view name) {
 engine::Vector3 TweenActionTest::PositionOf(std::string_view name) {
   const auto object = Find(name);
   return object ? object->transform()->position() : engine::Vector3();
+}
+
+void TweenActionTest::RunAction(const std::string& action, const std::string& moverExtra, bool idle) {
+  Load({Object(1, "Mover", "M", R"({"GameObjectVariables": [{"Name": "gone", "Value": {"$ref": 6}}]})",
+               std::string(idle ? R"({"Name": "Idle", "Actions": [], "Transitions": [{"FsmEvent": "GO", "ToState": "Run"}]}, )"
+                                : "") +
+                   R"({"Name": "Run", "Actions": [)" + action +
+                   R"(], "Transitions": [{"FsmEvent": "DONE", "ToState": "Done"}]}, {"Name": "Done", "Actions": []})",
+               moverExtra),
+        Plain(2, "Marker", R"("position": [5, 0, 0])"), Plain(4, "Base", R"("position": [1, 0, 0])"),
+        Plain(3, "Node", R"("position": [0, 0, 4], "parent": 4)"), Plain(6, "Gone"),
+        Plain(8, "Spinner", R"("euler": [0, 30, 0])"),
+        Plain(7, "Turned", R"("euler": [0, 15, 0], "scale": [2, 2, 2], "parent": 8)")});
+  engine::Object::DestroyImmediate(Find("Gone"));
+}
+
+std::string TweenActionTest::Entry(const tween::ArgsPtr& table, const std::string& key) {
+  if (!table) return "(no table)";
+  const engine::rt::Box* value = table->Find(key);
+  if (value == nullptr) return "-";
+  std::vector<engine::Vector3> points;
+  if (!value->TryGet(points)) return value->ToString();
+  std::string out;
+  for (const engine::Vector3& p : points) out += (out.empty() ? "" : " ") + engine::rt::Box::From(p).ToString();
+  return out;
+}
+
+void TweenActionTest::RunCases(const std::vector<TableCase>& cases) {
+  for (const TableCase& c : cases) {
+    Fresh();
+    RunAction(c.action, c.moverExtra, true);
+    Frames(1);
+    HostOf("Mover").SendEvent(std::string_view("GO"));
+    const tween::ArgsPtr table = TableOf(Find("Mover"));
+    for (const auto& [key, text] : c.entries) EXPECT_EQ(Entry(table, key), text) << c.what << ": " << key;
+  }
 }
 
 std::string RefTo(int id) { return R"({"OwnerOption": 1, "GameObject": {"$ref": )" + std::to_string(id) + "}}"; }

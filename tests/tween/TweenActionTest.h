@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -19,6 +20,15 @@ class TypeRegistry;
 }
 
 namespace ludomat::testing {
+
+// One table a tween action launches.
+struct TableCase {
+  std::string what;
+  std::string action;  // a readable action for the machine "M" on "Mover" ($id 1)
+  // Entries of the launched table as text ("-": absent).
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::string moverExtra = {};  // keys of the mover's object (a parent, a position)
+};
 
 class TweenActionTest : public TweenTest {
  protected:
@@ -49,6 +59,18 @@ class TweenActionTest : public TweenTest {
   // The newest registered tween table naming the object (none when there is none).
   static tween::ArgsPtr TableOf(const engine::Ref<engine::GameObject>& object);
   static engine::Ref<engine::GameObject> Find(std::string_view name);
+
+  // The stage of one action: the mover runs it in "Run" (from "Idle" on GO when `idle`),
+  // DONE leads to "Done". "Marker" ($id 2) stands at (5, 0, 0); "Node" ($id 3) at
+  // (0, 0, 4) under "Base" ($id 4) at (1, 0, 0); "Turned" ($id 7) has the local angles
+  // (0, 15, 0) and scale (2, 2, 2) under "Spinner" ($id 8), turned by (0, 30, 0); "Gone"
+  // ($id 6) is destroyed once loaded, and the mover's variable "gone" still names it.
+  void RunAction(const std::string& action, const std::string& moverExtra = {}, bool idle = false);
+  // An entry of a table as text: "-" when absent, arrays of points item by item.
+  static std::string Entry(const tween::ArgsPtr& table, const std::string& key);
+  // For each case, the table as launched (the action is entered by an event from outside,
+  // so the table is read before the tween starts).
+  void RunCases(const std::vector<TableCase>& cases);
   static engine::Vector3 PositionOf(std::string_view name);
 };
 

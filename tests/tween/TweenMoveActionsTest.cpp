@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Gizmos.h"
-#include "engine/scene/Object.h"
 #include "tests/tween/TweenActionTest.h"
 #include "tween/Kinetra.h"
 
@@ -18,53 +17,7 @@ namespace {
 
 using engine::Vector3;
 
-struct TableCase {
-  std::string what;
-  std::string action;  // a readable action for the machine "M" on "Mover" ($id 1)
-  // Entries of the launched table as text ("-": absent).
-  std::vector<std::pair<std::string, std::string>> entries;
-  std::string moverExtra = {};  // keys of the mover's object (a parent, a position)
-};
-
-class TweenMoveActionsTest : public TweenActionTest {
- protected:
-  // The mover runs the action in "Run" (from "Idle" on GO); "Marker" ($id 2) stands at
-  // (5, 0, 0), "Node" ($id 3) at (0, 0, 4) under "Base" ($id 4) at (1, 0, 0); "Gone" ($id
-  // 6) is destroyed once loaded.
-  void RunAction(const std::string& action, const std::string& moverExtra = {}, bool idle = false) {
-    Load({Object(1, "Mover", "M", R"({"GameObjectVariables": [{"Name": "gone", "Value": {"$ref": 6}}]})",
-                 std::string(idle ? R"({"Name": "Idle", "Actions": [], "Transitions": [{"FsmEvent": "GO", "ToState": "Run"}]}, )"
-                                  : "") +
-                     R"({"Name": "Run", "Actions": [)" + action + R"(], "Transitions": [{"FsmEvent": "DONE", "ToState": "Done"}]},
-                    {"Name": "Done", "Actions": []})",
-                 moverExtra),
-          Plain(2, "Marker", R"("position": [5, 0, 0])"), Plain(4, "Base", R"("position": [1, 0, 0])"),
-          Plain(3, "Node", R"("position": [0, 0, 4], "parent": 4)"), Plain(6, "Gone")});
-    engine::Object::DestroyImmediate(Find("Gone"));
-  }
-  static std::string Entry(const tween::ArgsPtr& table, const std::string& key) {
-    if (!table) return "(no table)";
-    const engine::rt::Box* value = table->Find(key);
-    if (value == nullptr) return "-";
-    std::vector<Vector3> points;
-    if (!value->TryGet(points)) return value->ToString();
-    std::string out;
-    for (const Vector3& p : points) out += (out.empty() ? "" : " ") + engine::rt::Box::From(p).ToString();
-    return out;
-  }
-  void RunCases(const std::vector<TableCase>& cases) {
-    for (const TableCase& c : cases) {
-      // Entered by an event from outside, so the table is read as launched, before the
-      // tween starts.
-      Fresh();
-      RunAction(c.action, c.moverExtra, true);
-      Frames(1);
-      HostOf("Mover").SendEvent(std::string_view("GO"));
-      const tween::ArgsPtr table = TableOf(Find("Mover"));
-      for (const auto& [key, text] : c.entries) EXPECT_EQ(Entry(table, key), text) << c.what << ": " << key;
-    }
-  }
-};
+using TweenMoveActionsTest = TweenActionTest;
 
 TEST_F(TweenMoveActionsTest, MoveToTables) {
   RunCases({
