@@ -4,6 +4,7 @@
 #include "tween/Kinetra.h"
 #include "tween/actions/TweenActionBase.h"
 #include "tween/actions/TweenMoveActions.h"
+#include "tween/actions/TweenPunchShakeActions.h"
 #include "tween/actions/TweenRotateActions.h"
 #include "tween/actions/TweenScaleActions.h"
 
@@ -16,6 +17,7 @@ void RegisterTweenTypes(engine::rt::TypeRegistry& reg) {
   RegisterTweenMoveActions(reg);
   RegisterTweenRotateActions(reg);
   RegisterTweenScaleActions(reg);
+  RegisterTweenPunchShakeActions(reg);
 }
 
 }  // namespace ludomat::tween
