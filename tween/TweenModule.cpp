@@ -3,6 +3,8 @@
 #include "engine/runtime/TypeRegistry.h"
 #include "tween/Kinetra.h"
 #include "tween/actions/TweenActionBase.h"
+#include "tween/actions/TweenControlActions.h"
+#include "tween/actions/TweenFollowActions.h"
 #include "tween/actions/TweenMoveActions.h"
 #include "tween/actions/TweenPunchShakeActions.h"
 #include "tween/actions/TweenRotateActions.h"
@@ -18,6 +20,8 @@ void RegisterTweenTypes(engine::rt::TypeRegistry& reg) {
   RegisterTweenRotateActions(reg);
   RegisterTweenScaleActions(reg);
   RegisterTweenPunchShakeActions(reg);
+  RegisterTweenFollowActions(reg);
+  RegisterTweenControlActions(reg);
 }
 
 }  // namespace ludomat::tween

@@ -35,9 +35,10 @@ std::string TweenActionTest::Act(std::string_view type, std::string_view fields)
   return out + "}";
 }
 
-std::string TweenActionTest::Host(std::string_view fsm, std::string_view variables, std::string_view states) {
+std::string TweenActionTest::Host(std::string_view fsm, std::string_view variables, std::string_view states,
+                                  bool record) {
   std::string withRecorder(states);
-  for (std::size_t at = 0; (at = withRecorder.find("\"Actions\": [", at)) != std::string::npos;) {
+  for (std::size_t at = 0; record && (at = withRecorder.find("\"Actions\": [", at)) != std::string::npos;) {
     at += std::string_view("\"Actions\": [").size();
     const bool empty = withRecorder[at] == ']';
     withRecorder.insert(at, std::string(R"({"$type": "Ludomat.Tests.RecordEvents"})") + (empty ? "" : ", "));
@@ -58,8 +59,8 @@ std::string TweenActionTest::ObjectWith(int id, std::string_view name, const std
 }
 
 std::string TweenActionTest::Object(int id, std::string_view name, std::string_view fsm, std::string_view variables,
-                                    std::string_view states, std::string_view extra) {
-  return ObjectWith(id, name, {Host(fsm, variables, states)}, extra);
+                                    std::string_view states, std::string_view extra, bool record) {
+  return ObjectWith(id, name, {Host(fsm, variables, states, record)}, extra);
 }
 
 std::string TweenActionTest::Plain(int id, std::string_view name, std::string_view extra) {

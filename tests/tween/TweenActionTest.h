@@ -44,9 +44,10 @@ class TweenActionTest : public TweenTest {
   // the states; each state is {"Name": ..., "Actions": [...], "Transitions": [...]} and
   // gets RecordEvents first. `extra` adds keys to the object (position, parent ...).
   static std::string Object(int id, std::string_view name, std::string_view fsm, std::string_view variables,
-                            std::string_view states, std::string_view extra = {});
-  // A host component of that machine (RecordEvents first in every state).
-  static std::string Host(std::string_view fsm, std::string_view variables, std::string_view states);
+                            std::string_view states, std::string_view extra = {}, bool record = true);
+  // A host component of that machine (RecordEvents first in every state when `record`;
+  // such a state never finishes).
+  static std::string Host(std::string_view fsm, std::string_view variables, std::string_view states, bool record = true);
   // An object with these components.
   static std::string ObjectWith(int id, std::string_view name, const std::vector<std::string>& components,
                                 std::string_view extra = {});

@@ -113,10 +113,14 @@ void TweenActionBase::OnEnter() {
 
 void TweenActionBase::OnExit() { OnExitTween(TweenTarget()); }
 
-engine::Ref<engine::GameObject> TweenActionBase::Target(const std::shared_ptr<FsmOwnerRef>& gameObject) const {
-  if (Fsm == nullptr) return {};
-  engine::Ref<engine::GameObject> target = Fsm->GetOwnerDefaultTarget(gameObject.get());
+engine::Ref<engine::GameObject> ResolveTarget(const FsmStateAction& action, const std::shared_ptr<FsmOwnerRef>& gameObject) {
+  if (action.Fsm == nullptr) return {};
+  engine::Ref<engine::GameObject> target = action.Fsm->GetOwnerDefaultTarget(gameObject.get());
   return target.exists() ? target : engine::Ref<engine::GameObject>();
+}
+
+engine::Ref<engine::GameObject> TweenActionBase::Target(const std::shared_ptr<FsmOwnerRef>& gameObject) const {
+  return ResolveTarget(*this, gameObject);
 }
 
 void TweenActionBase::OnEnterTween(const std::shared_ptr<FsmOwnerRef>& gameObject) {

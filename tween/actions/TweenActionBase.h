@@ -200,6 +200,9 @@ T ValueOr(const Var<V>& parameter, T fallback) {
   return IsGiven(parameter) ? static_cast<T>(parameter->Value) : fallback;
 }
 inline engine::Vector3 VectorOrZero(const Var<FsmVector3>& parameter) { return ValueOr(parameter, engine::Vector3()); }
+// The game object the owner reference resolves to through the action's machine; none for
+// a missing or destroyed one.
+engine::Ref<engine::GameObject> ResolveTarget(const FsmStateAction& action, const std::shared_ptr<FsmOwnerRef>& gameObject);
 // The game object of a given parameter when it exists (none otherwise).
 engine::Ref<engine::GameObject> ExistingObject(const Var<FsmGameObject>& parameter);
 // The point an object at `world` gives for a tween of `target` in that space: in the

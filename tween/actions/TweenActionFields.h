@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/TypeBuilder.h"
+#include "engine/runtime/TypeRegistry.h"
 #include "hosting/DesignerAttributes.h"
+#include "hosting/HostingTexts.h"
 #include "tween/TweenTexts.h"
 
 namespace ludomat::tween {
@@ -14,6 +17,16 @@ namespace ludomat::tween {
 inline ParamTooltipAttribute Tip(std::string_view text) { return ParamTooltipAttribute(std::string(text)); }
 
 inline ActionCategoryAttribute TweenCategory() { return ActionCategoryAttribute(std::string(texts::kActionCategory)); }
+
+// A tween action class in the action namespace, in the category, with its description;
+// Base is its registered base (TweenActionBase, or FsmStateAction for the follow and
+// control actions).
+template <class T, class Base>
+auto BeginTweenAction(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip) {
+  return reg.type<T>(ludomat::texts::kActionsNamespace, name)
+      .template base<Base>()
+      .attributes(TweenCategory(), Tip(classTip));
+}
 
 template <class T, class B>
 B& TargetAndIdFields(B& builder) {

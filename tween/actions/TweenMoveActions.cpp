@@ -173,9 +173,7 @@ template <class T>
 void RegisterByVector(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip,
                       std::string_view vectorTip, std::string_view lookObjectTip, std::string_view lookVectorTip,
                       std::string_view lookTimeTip) {
-  auto builder = reg.type<T>(ludomat::texts::kActionsNamespace, name)
-                     .template base<TweenActionBase>()
-                     .attributes(TweenCategory(), Tip(classTip));
+  auto builder = BeginTweenAction<T, TweenActionBase>(reg, name, classTip);
   TargetAndIdFields<T>(builder).field("vector", &T::vector, Tip(vectorTip));
   TimeFields<T>(builder, "For the time in seconds the animation will take to complete.",
                 "For the time in seconds the animation will wait before beginning.")
@@ -190,12 +188,8 @@ void RegisterByVector(engine::rt::TypeRegistry& reg, std::string_view name, std:
 }  // namespace
 
 void RegisterTweenMoveActions(engine::rt::TypeRegistry& reg) {
-  constexpr std::string_view ns = ludomat::texts::kActionsNamespace;
-  const auto category = TweenCategory();
-
-  auto to = reg.type<TweenMoveTo>(ns, "TweenMoveTo")
-                .base<TweenActionBase>()
-                .attributes(category, Tip("Changes a GameObject's position over time to a supplied destination."));
+  auto to = BeginTweenAction<TweenMoveTo, TweenActionBase>(
+      reg, "TweenMoveTo", "Changes a GameObject's position over time to a supplied destination.");
   TargetAndIdFields<TweenMoveTo>(to)
       .field("transformPosition", &TweenMoveTo::transformPosition, Tip("Move To a transform position."))
       .field("vectorPosition", &TweenMoveTo::vectorPosition,
@@ -224,10 +218,10 @@ void RegisterTweenMoveActions(engine::rt::TypeRegistry& reg) {
                  std::string(kPathLengthNote)))
       .field("reverse", &TweenMoveTo::reverse, Tip("Reverse the path so object moves from End to Start node."));
 
-  auto from = reg.type<TweenMoveFrom>(ns, "TweenMoveFrom")
-                  .base<TweenActionBase>()
-                  .attributes(category, Tip("Instantly changes a GameObject's position to a supplied destination then "
-                                            "returns it to it's starting position over time."));
+  auto from = BeginTweenAction<TweenMoveFrom, TweenActionBase>(
+      reg, "TweenMoveFrom",
+      "Instantly changes a GameObject's position to a supplied destination then returns it to it's starting position "
+      "over time.");
   TargetAndIdFields<TweenMoveFrom>(from)
       .field("transformPosition", &TweenMoveFrom::transformPosition, Tip("Move From a transform rotation."))
       .field("vectorPosition", &TweenMoveFrom::vectorPosition,

@@ -52,9 +52,7 @@ namespace {
 template <class T>
 void RegisterJolt(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip,
                   std::string_view vectorTip, std::string_view axisTip = texts::kTipAxis) {
-  auto builder = reg.type<T>(ludomat::texts::kActionsNamespace, name)
-                     .template base<TweenActionBase>()
-                     .attributes(TweenCategory(), Tip(classTip));
+  auto builder = BeginTweenAction<T, TweenActionBase>(reg, name, classTip);
   TargetAndIdFields<T>(builder).field("vector", &T::vector, Tip(vectorTip));
   TimeFields<T>(builder).field("loopType", &T::loopType, Tip(texts::kTipLoopType));
   if constexpr (T::kHasSpace) builder.field("space", &T::space);

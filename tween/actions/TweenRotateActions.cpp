@@ -111,9 +111,7 @@ namespace {
 
 template <class T>
 auto Begin(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip) {
-  auto builder = reg.type<T>(ludomat::texts::kActionsNamespace, name)
-                     .template base<TweenActionBase>()
-                     .attributes(TweenCategory(), Tip(classTip));
+  auto builder = BeginTweenAction<T, TweenActionBase>(reg, name, classTip);
   TargetAndIdFields<T>(builder);
   return builder;
 }

@@ -79,9 +79,7 @@ void Timing(B& builder) {
 template <class T>
 void RegisterGoal(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip,
                   std::string_view objectTip, std::string_view vectorTip) {
-  auto builder = reg.type<T>(ludomat::texts::kActionsNamespace, name)
-                     .template base<TweenActionBase>()
-                     .attributes(TweenCategory(), Tip(classTip));
+  auto builder = BeginTweenAction<T, TweenActionBase>(reg, name, classTip);
   TargetAndIdFields<T>(builder)
       .field("transformScale", &T::transformScale, Tip(objectTip))
       .field("vectorScale", &T::vectorScale, Tip(vectorTip));
@@ -91,9 +89,7 @@ void RegisterGoal(engine::rt::TypeRegistry& reg, std::string_view name, std::str
 template <class T>
 void RegisterByVector(engine::rt::TypeRegistry& reg, std::string_view name, std::string_view classTip,
                       std::string_view vectorTip) {
-  auto builder = reg.type<T>(ludomat::texts::kActionsNamespace, name)
-                     .template base<TweenActionBase>()
-                     .attributes(TweenCategory(), Tip(classTip));
+  auto builder = BeginTweenAction<T, TweenActionBase>(reg, name, classTip);
   TargetAndIdFields<T>(builder).field("vector", &T::vector, Tip(vectorTip));
   Timing<T>(builder);
 }
