@@ -105,6 +105,20 @@ TEST_F(TweenActionBaseTest, StartAndFinishEventsAndTheFirstId) {
   EXPECT_FALSE(Find("Mover")->GetComponent<tween::KinetraFsmEvents>());
 }
 
+TEST_F(TweenActionBaseTest, AFinishEventThatEntersTheStateAgainLeavesTheNewEntryRunning) {
+  // AGAIN re-enters "Run" inside the completion: the new entry's action must not be
+  // finished by the old tween's completion (its state would finish with it).
+  Load({Object(1, "Mover", "M", {}, R"({"Name": "Run", "Actions": [)" + Act("TestTween", R"("time": 0.3, "finishEvent": "AGAIN")") +
+                                        R"(], "Transitions": [{"FsmEvent": "AGAIN", "ToState": "Run"},
+                                        {"FsmEvent": "FINISHED", "ToState": "Done"}]}, {"Name": "Done", "Actions": []})",
+               {}, false)});
+  Frames(10);
+  EXPECT_EQ(ActiveState("Mover"), "Run");
+  // Two moves done, the third a third of the way.
+  EXPECT_EQ(tween::TweenActionBase::TweenIdCounter(), 3);
+  ExpectNear(PositionOf("Mover"), Vector3(7.0f / 3.0f, 0, 0));
+}
+
 TEST_F(TweenActionBaseTest, ALoopStartsEveryCycleAndFinishesOnlyWhenAllowed) {
   // Loop-don't-finish (the default): a start event each cycle, never a finish; leaving
   // the state stops the tween.

@@ -81,17 +81,21 @@ void KinetraFsmEvents::KinetraOnTweenStart(const Box& id) {
 void KinetraFsmEvents::KinetraOnTweenComplete(const Box& id) {
   if (!Mine(id)) return;
   if (isLooping && loopDontFinish) return;
-  if (const std::shared_ptr<TweenActionBase> owner = action.lock()) owner->ReportComplete();
+  const std::shared_ptr<TweenActionBase> owner = action.lock();
+  if (!owner) return;
+  // The event first: when it leaves the state at once, the exit has run (and cleared the
+  // action here) before the finish, which is then left out: the state may have been
+  // entered again meanwhile, and its new entry has not finished.
+  owner->ReportFinishEvent();
+  if (!action.expired()) owner->Finish();
 }
 
 void TweenActionBase::ReportStart() {
   if (startEvent && Fsm != nullptr) Fsm->Event(startEvent);
 }
 
-void TweenActionBase::ReportComplete() {
-  // The event first: when it leaves the state at once, the exit has run before Finish.
+void TweenActionBase::ReportFinishEvent() {
   if (finishEvent && Fsm != nullptr) Fsm->Event(finishEvent);
-  Finish();
 }
 
 // ---- the action base ------------------------------------------------------------------------

@@ -145,7 +145,7 @@ class TweenActionBase : public FsmStateAction {
  private:
   friend class KinetraFsmEvents;
   void ReportStart();
-  void ReportComplete();
+  void ReportFinishEvent();
 };
 
 // The parameters every tween action has after its event and control parameters (the
