@@ -4,14 +4,23 @@
 // per object, the same ease curve called through a real indirect call and the same
 // transform write. Also the heap allocations per frame in steady state (none: the plain
 // path copies no table and builds no text).
+//
+// The same with 1,000 machines, each on its own object running a TweenMoveTo action in its
+// state (the same curve and no look): the tween plus its machine's frame, per machine per
+// frame, beside the same hand loop; the engine-only figure above is the tween alone.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/Ratio.h"
+#include "actions/ActionLibrary.h"
+#include "core/FsmLog.h"
 #include "engine/player/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "hosting/SceneFile.h"
 #include "engine/player/Player.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -86,5 +95,52 @@ void BM_TweenMoveFrame(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_TweenMoveFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void RegisterWithTween(engine::rt::TypeRegistry& reg) {
+  ludomat::actions::RegisterKitModuleWithActions(reg);
+  ludomat::tween::RegisterTweenTypes(reg);
+}
+
+// A scene of kTweens objects, each with a machine whose state runs a TweenMoveTo.
+std::string MachineScene() {
+  std::string scene = R"({"$type": "Scene", "name": "Bench", "objects": [)";
+  for (int i = 0; i < kTweens; ++i) {
+    const Vector3 d = Destination(i);
+    scene += std::string(i == 0 ? "" : ", ") + R"({"$id": )" + std::to_string(2 * i + 1) + R"(, "name": "Mover",
+      "components": [{"$type": "Ludomat.LudomatFSM", "$id": )" + std::to_string(2 * i + 2) + R"(, "fsm": {
+        "Name": "Walk", "StartState": "Walk", "States": [{"Name": "Walk", "Actions": [
+          {"$type": "Ludomat.Actions.TweenMoveTo", "vectorPosition": [)" +
+             std::to_string(d.x) + ", " + std::to_string(d.y) + ", " + std::to_string(d.z) + R"(],
+           "time": 1e6, "easeType": "easeOutExpo", "orientToPath": false}]}]}}]})";
+  }
+  return scene + "]}";
+}
+
+void BM_TweenMoveToMachinesFrame(benchmark::State& state) {
+  engine::Engine::Reset();
+  ludomat::actions::InstallKitModulesWithActions();
+  engine::rt::TypeRegistry::InstallModules({&engine::rt::RegisterEngineModule, &RegisterWithTween});
+  const auto objects =
+      ludomat::SceneFile::LoadText(MachineScene(), "bench.scene.json", engine::SceneManager::GetActiveScene());
+  ludomat::FsmLog::SetLoggingEnabled(false);
+  std::vector<engine::Ref<engine::Transform>> transforms;
+  for (const auto& object : objects) transforms.push_back(object->transform());
+  // Warm-up: the machines start, enter their state and launch; the tweens start.
+  for (int i = 0; i < 3; ++i) engine::Player::Step();
+  const double baseline = BaselineNanosPerFrame(transforms);
+  long long allocations = 0;
+  long long frames = 0;
+  bench::LoopTimer timer;
+  for (auto _ : state) {
+    for (int f = 0; f < kFrames; ++f) allocations += bench::CountAllocations([] { engine::Player::Step(); });
+    frames += kFrames;
+  }
+  const double kit = timer.Stop(state) / kFrames;
+  bench::ReportRatio(state, kit / kTweens, baseline / kTweens);
+  state.counters["tweens"] = benchmark::Counter(static_cast<double>(ludomat::tween::Kinetra::KinetraCount()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_TweenMoveToMachinesFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -124,4 +124,35 @@ inline constexpr std::string_view kHandlesLine = "Kinetra: handles draw only in 
 inline constexpr std::string_view kHandlesPath = "Kinetra: handles draw only in the editor (a path segment was skipped)";
 inline constexpr std::string_view kMissingPathPoint = "Kinetra: a path transform is missing";
 
+// --- tween actions ----------------------------------------------------------------------
+inline constexpr std::string_view kActionCategory = "Kinetra";
+// The messages the event bridge receives: the tween actions name them as the start and
+// completion callbacks, with the entry's id as argument.
+inline constexpr std::string_view kBridgeStartMessage = "KinetraOnTweenStart";
+inline constexpr std::string_view kBridgeCompleteMessage = "KinetraOnTweenComplete";
+// Member 0 of the axis restriction and of the control actions' kind filter.
+inline constexpr std::string_view kAxisNone = "none";
+inline constexpr std::string_view kKindAll = "all";
+
+// --- tween action tooltips shared by several actions -------------------------------------
+inline constexpr std::string_view kTipId = "Kinetra ID. If set you can use Kinetra Stop action to stop it by its id.";
+inline constexpr std::string_view kTipTime = "The time in seconds the animation will take to complete.";
+inline constexpr std::string_view kTipDelay = "The time in seconds the animation will wait before beginning.";
+inline constexpr std::string_view kTipSpeed =
+    "Can be used instead of time to allow animation based on speed. When you define speed the time variable is "
+    "ignored.";
+inline constexpr std::string_view kTipSpace = "Whether to animate in local or world space.";
+inline constexpr std::string_view kTipEaseType = "The shape of the easing curve applied to the animation.";
+inline constexpr std::string_view kTipForEaseType = "For the shape of the easing curve applied to the animation.";
+inline constexpr std::string_view kTipLoopType = "The type of loop to apply once the animation has completed.";
+inline constexpr std::string_view kTipOrientToPath =
+    "Whether or not the GameObject will orient to its direction of travel. False by default.";
+inline constexpr std::string_view kTipLookAtObject = "A target object the GameObject will look at.";
+inline constexpr std::string_view kTipLookAtVector = "A target position the GameObject will look at.";
+inline constexpr std::string_view kTipLookTimeAt =
+    "The time in seconds the object will take to look at either the Look At Target or Orient To Path. 0 by default";
+inline constexpr std::string_view kTipAxis = "Restricts rotation to the supplied axis only.";
+inline constexpr std::string_view kTipAxisText =
+    "Restricts rotation to the supplied axis only. Just put there strinc like 'x' or 'xz'";
+
 }  // namespace ludomat::tween::texts

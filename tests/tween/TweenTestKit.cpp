@@ -40,8 +40,7 @@ std::vector<int> TweenTest::FramesOf(std::string_view message) const {
   return out;
 }
 
-namespace {
-void Registrar(engine::rt::TypeRegistry& reg) {
+void RegisterTweenTestTypes(engine::rt::TypeRegistry& reg) {
   actions::RegisterKitModuleWithActions(reg);
   tween::RegisterTweenTypes(reg);
   reg.type<TweenRecorder>("Ludomat.Tests", "TweenRecorder")
@@ -50,11 +49,10 @@ void Registrar(engine::rt::TypeRegistry& reg) {
       .method("Changed", &TweenRecorder::Changed)
       .method("Ended", &TweenRecorder::Ended);
 }
-}  // namespace
 
 void TweenTest::InstallModules() {
   actions::InstallKitModulesWithActions();
-  engine::rt::TypeRegistry::InstallModules({&engine::rt::RegisterEngineModule, &Registrar});
+  engine::rt::TypeRegistry::InstallModules({&engine::rt::RegisterEngineModule, &RegisterTweenTestTypes});
 }
 
 void TweenTest::SetUp() {

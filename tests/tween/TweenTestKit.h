@@ -12,6 +12,10 @@
 #include "tests/actions/support/ActionTest.h"
 #include "tween/KinetraArgs.h"
 
+namespace engine::rt {
+class TypeRegistry;
+}
+
 namespace ludomat::testing {
 
 // One message a recorder received.
@@ -33,6 +37,9 @@ class TweenRecorder : public engine::MonoBehaviour {
  private:
   void Write(const char* message, const engine::rt::Box& value);
 };
+
+// The kit, the action library, the tween layer and the recorder.
+void RegisterTweenTestTypes(engine::rt::TypeRegistry& reg);
 
 class TweenTest : public ActionTest {
  protected:
