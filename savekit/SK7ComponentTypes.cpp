@@ -13,6 +13,7 @@
 #include "savekit/SK7HandlerKit.h"
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7Writer.h"
+#include "savekit/SaveKitTexts.h"
 
 namespace ludomat::savekit {
 
@@ -139,7 +140,7 @@ void SK7Texture2DType::Write(const Box& value, SK7Writer& writer) {
   const auto& texture = ComponentIn<engine::Texture2D>(value, *this, false);
   writer.WriteByte(6);
   const std::vector<std::uint8_t> png = texture.EncodeToPNG();
-  if (png.empty()) throw engine::rt::NullReferenceException("Stowkeep: the texture cannot be encoded as PNG");
+  if (png.empty()) throw engine::rt::NullReferenceException(std::string(texts::kTextureNotPng));
   writer.WriteInt32(static_cast<std::int32_t>(png.size()));
   writer.WriteRaw(png);
   writer.WriteInt32(static_cast<std::int32_t>(texture.filterMode()));
@@ -149,8 +150,8 @@ void SK7Texture2DType::Write(const Box& value, SK7Writer& writer) {
 }
 
 Box SK7Texture2DType::Read(SK7Reader& reader) {
-  // The stand-in's textures are at least 1 x 1; the image read replaces size and pixels.
-  const Box texture = Box::From(engine::Texture2D::Create(1, 1));
+  // A 0 x 0 texture: the image read gives it its size and pixels.
+  const Box texture = Box::From(engine::Texture2D::CreateEmpty());
   ReadInto(reader, texture);
   return texture;
 }
@@ -162,7 +163,7 @@ void SK7Texture2DType::ReadInto(SK7Reader& reader, const Box& target) {
       [&] {
         const std::int32_t n = reader.ReadCount();
         const std::vector<std::uint8_t> png = reader.ReadBytes(n);
-        if (!texture.LoadImage(png)) throw engine::rt::FormatException("Stowkeep: the stored image is not a readable PNG");
+        if (!texture.LoadImage(png)) throw engine::rt::FormatException(std::string(texts::kStoredImageNotPng));
         texture.Apply();
       },
       [&] { texture.setFilterMode(static_cast<engine::FilterMode>(reader.ReadInt32())); },

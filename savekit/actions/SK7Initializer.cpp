@@ -7,7 +7,9 @@
 #include "savekit/SK7Api.h"
 #include "savekit/SK7ComponentTypes.h"
 #include "savekit/SK7EngineValueTypes.h"
+#include "savekit/SK7GameTypes.h"
 #include "savekit/SK7MeshTypes.h"
+#include "savekit/SK7ObjectTypes.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
 #include "savekit/SaveKitTexts.h"
@@ -25,6 +27,7 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7MeshType>());
   add(std::make_shared<SK7ColorType>());
   add(std::make_shared<SK7Color32Type>());
+  add(std::make_shared<SK7MaterialType>());
   add(std::make_shared<SK7RectType>());
   add(std::make_shared<SK7BoundsType>());
   add(std::make_shared<SK7TransformType>());
@@ -52,6 +55,11 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7SByteType>());
   add(std::make_shared<SK7GradientAlphaKeyType>());
   add(std::make_shared<SK7GradientColorKeyType>());
+  add(std::make_shared<SK7GradientType>());
+  // The game's sprite handler, in place of the kit's own.
+  add(std::make_shared<SK7SpriteType>());
+  // The scene auto-save manager's handler comes here, before the audio clip's.
+  add(std::make_shared<SK7AudioClipType>());
 }
 
 void SK7Initializer::Awake() {

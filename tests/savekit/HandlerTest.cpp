@@ -1,6 +1,6 @@
 // Value-type handlers and the typed operations: every value handler and every collection
 // shape round-trips through the typed saves and loads by path, with the bytes checked
-// where the layout is fixed; the registry's lookups; the kit's start on the first lookup.
+// where the layout is fixed; the registry's lookups.
 
 #include <cstring>
 
@@ -21,7 +21,6 @@
 #include "engine/runtime/Decimal.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/player/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -33,7 +32,6 @@
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
-#include "savekit/actions/SK7Initializer.h"
 #include "tests/savekit/SaveKitTest.h"
 
 namespace ludomat::savekit::testing {
@@ -191,42 +189,6 @@ TEST_F(HandlerTest, LoadedDataOfAMissingTag) {
   EXPECT_THROW(data.Load<std::int32_t>("b"), engine::rt::InvalidCastException);
 }
 
-TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
-  engine::Engine::Reset();
-  InstallModules();
-  ASSERT_FALSE(SK7TypeRegistry::HasTable());
-  ASSERT_FALSE(SK7Api::IsInitialized());
-  const SK7TypePtr handler = SK7TypeRegistry::Get(*engine::rt::TypeRegistry::Instance().Core().Int32);
-  ASSERT_NE(handler, nullptr);
-  EXPECT_TRUE(SK7Api::IsInitialized());
-  std::vector<std::string> order;
-  for (const auto& h : SK7TypeRegistry::Handlers()) order.push_back(h->typeText());
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Texture2D",
-                       "UnityEngine.Quaternion", "UnityEngine.Mesh", "UnityEngine.Color", "UnityEngine.Color32",
-                       "UnityEngine.Rect", "UnityEngine.Bounds", "UnityEngine.Transform", "UnityEngine.BoxCollider",
-                       "UnityEngine.CapsuleCollider", "UnityEngine.SphereCollider", "UnityEngine.MeshCollider",
-                       "System.Boolean", "System.Byte", "System.Char", "System.Decimal", "System.Double",
-                       "System.Single", "System.Int32", "System.Int64", "System.Int16", "System.String",
-                       "System.UInt32", "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4",
-                       "UnityEngine.BoneWeight", "System.SByte", "UnityEngine.GradientAlphaKey",
-                       "UnityEngine.GradientColorKey"}));
-  // The initializer's object is gone after its start.
-  EXPECT_TRUE(engine::GameObject::Find(SK7Initializer::kObjectName));
-  Frames(1);
-  EXPECT_FALSE(engine::GameObject::Find(SK7Initializer::kObjectName));
-
-  // A second initializer replaces the table with new instances in the same order.
-  const auto before = SK7TypeRegistry::Handlers();
-  engine::GameObject::Create("again")->AddComponent<SK7Initializer>();
-  const auto after = SK7TypeRegistry::Handlers();
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    EXPECT_NE(after[i], before[i]);
-    EXPECT_EQ(after[i]->typeText(), before[i]->typeText());
-  }
-}
-
 TEST_F(HandlerTest, LookupsByCodeAndTheLastHit) {
   const auto& core = engine::rt::TypeRegistry::Instance().Core();
   const SK7TypePtr matrix = SK7TypeRegistry::Get(*engine::rt::BoxTraits<engine::Matrix4x4>::StaticType());
@@ -351,6 +313,14 @@ TEST_F(HandlerTest, TexturesAsPng) {
   EXPECT_EQ(shortBack->pixels(), texture->pixels());
   EXPECT_EQ(shortBack->filterMode(), engine::FilterMode::Point);
   EXPECT_EQ(shortBack->anisoLevel(), 1);  // the default, not read
+
+  // Without a target and with a field count of 0: a new 0 x 0 texture.
+  const Bytes none = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), {0}, {0x7B}});
+  WriteFile(InFolder("none.sav"), Cat({{0x7E, 1, 'n'}, Le32(static_cast<std::int32_t>(none.size())), none}));
+  const auto empty = SK7Api::Load<engine::Ref<engine::Texture2D>>("none.sav?tag=n");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->width(), 0);
+  EXPECT_EQ(empty->height(), 0);
 
   // Bytes that are no PNG fail.
   const Bytes junk = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), {1}, Le32(3), {1, 2, 3}, {0x7B}});

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/math/Gradient.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "savekit/SK7Api.h"
@@ -181,6 +186,113 @@ TEST_F(ObjectHandlerTest, DamagedMeshDataChangesNothing) {
   EXPECT_EQ(bad->vertexCount(), 1);
   EXPECT_TRUE(bad->triangles().empty());
   EXPECT_GE(ErrorCount(), 1u);
+}
+
+}  // namespace
+}  // namespace ludomat::savekit::testing
+
+namespace ludomat::savekit::testing {
+namespace {
+
+Ref<engine::Texture2D> Checker() {
+  const auto texture = engine::Texture2D::Create(2, 2);
+  texture->SetPixel(0, 0, engine::Color(1, 0, 0, 1));
+  texture->SetPixel(1, 1, engine::Color(0, 0, 1, 1));
+  texture->Apply();
+  return texture;
+}
+
+TEST_F(ObjectHandlerTest, MaterialsKeepShaderColourAndTextures) {
+  const auto material = engine::Material::Create("rock", "Standard");
+  material->setColor(engine::Color(0.5f, 0.25f, 1, 1));
+  material->setMainTexture(Checker());
+  material->setMainTextureOffset({0.5f, 0});
+  material->setMainTextureScale({2, 2});
+  material->SetTexture("_BumpMap", Checker());
+  SK7Api::Save(material, "mat.sav?tag=m");
+  const auto back = SK7Api::Load<Ref<engine::Material>>("mat.sav?tag=m");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->shader(), "Standard");
+  EXPECT_EQ(back->color(), material->color());
+  ASSERT_TRUE(back->mainTexture());
+  EXPECT_EQ(back->mainTexture()->width(), 2);
+  EXPECT_EQ(back->mainTextureOffset(), engine::Vector2(0.5f, 0));
+  EXPECT_EQ(back->mainTextureScale(), engine::Vector2(2, 2));
+  EXPECT_TRUE(back->GetTexture("_BumpMap"));
+
+  // A shader without a main colour and a texture that is no Texture2D: false, count 0.
+  const auto plain = engine::Material::Create("plain", "Unlit/Texture");
+  plain->setMainTexture(engine::Ref<engine::Texture>());
+  SK7Api::Save(plain, "plain.sav?tag=m");
+  const Bytes data = DataAfterHeader(FileBytes(InFolder("plain.sav")));
+  EXPECT_EQ(Hex(data), Hex(Cat({{13}, Bytes{'U', 'n', 'l', 'i', 't', '/', 'T', 'e', 'x', 't', 'u', 'r', 'e'}, {2, 0},
+                                  Le32(0), {0x7B}})));
+  // A shader the engine does not know reads back as none.
+  const auto odd = engine::Material::Create("odd", "Custom/Water");
+  SK7Api::Save(odd, "odd.sav?tag=m");
+  SK7Api::LoadInto("odd.sav?tag=m", plain);
+  EXPECT_EQ(plain->shader(), "");
+  EXPECT_THROW(SK7Api::Save(plain, "odd.sav?tag=n"), engine::rt::NullReferenceException);
+  EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(ObjectHandlerTest, GradientsSpritesAndAudioClips) {
+  engine::Gradient gradient;
+  gradient.SetKeys({{engine::Color(1, 0, 0, 1), 0}, {engine::Color(0, 1, 0, 1), 1}}, {{1, 0}, {0.5f, 0.75f}});
+  SK7Api::Save(gradient, "g.sav?tag=g");
+  EXPECT_EQ(SK7Api::Load<engine::Gradient>("g.sav?tag=g"), gradient);
+  EXPECT_EQ(DataAfterHeader(FileBytes(InFolder("g.sav"))).size(), 4 + 2 * 20 + 4 + 2 * 8 + 1u);
+
+  const auto sprite = engine::Sprite::Create(Checker(), engine::Rect(0, 0, 2, 1), {0.25f, 1}, 50);
+  sprite->setName("ship");
+  SK7Api::Save(sprite, "s.sav?tag=s");
+  const auto back = SK7Api::Load<Ref<engine::Sprite>>("s.sav?tag=s");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name(), "ship");
+  EXPECT_EQ(back->rect(), sprite->rect());
+  EXPECT_FLOAT_EQ(back->pivot().x, 0.25f);
+  EXPECT_FLOAT_EQ(back->pivot().y, 1.0f);
+  EXPECT_FLOAT_EQ(back->pixelsPerUnit(), 50);
+  EXPECT_EQ(back->texture()->pixels(), sprite->texture()->pixels());
+
+  // A stereo clip of 100 samples: name, 100, 2, frequency, then 200 floats.
+  const auto clip = engine::AudioClip::Create("beep", 100, 2, 8000);
+  std::vector<float> samples(200);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i) / 200.0f;
+  ASSERT_TRUE(clip->SetData(samples, 0));
+  SK7Api::Save(clip, "a.sav?tag=a");
+  const Bytes data = DataAfterHeader(FileBytes(InFolder("a.sav")));
+  EXPECT_EQ(Hex(Bytes(data.begin(), data.begin() + 22)),
+            Hex(Cat({{5, 4, 'b', 'e', 'e', 'p'}, Le32(100), Le32(2), Le32(8000), Le32(200)})));
+  const auto clipBack = SK7Api::Load<Ref<engine::AudioClip>>("a.sav?tag=a");
+  ASSERT_TRUE(clipBack);
+  EXPECT_EQ(clipBack->name(), "beep");
+  EXPECT_EQ(clipBack->samples(), 100);
+  EXPECT_EQ(clipBack->channels(), 2);
+  EXPECT_EQ(clipBack->frequency(), 8000);
+  std::vector<float> read(200);
+  ASSERT_TRUE(clipBack->GetData(read, 0));
+  EXPECT_EQ(read, samples);
+  EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(ObjectHandlerTest, AudioDataThatIsShortOrClaimsTooMuch) {
+  const std::int32_t hash = SK7SuperFastHash("UnityEngine.AudioClip");
+  auto load = [&](const std::string& name, const Bytes& data) {
+    const Bytes body = Cat({{0xFF}, Le32(hash), data, {0x7B}});
+    WriteFile(InFolder(name), Cat({{0x7E, 1, 'a'}, Le32(static_cast<std::int32_t>(body.size())), body}));
+    return SK7Api::Load<Ref<engine::AudioClip>>(name + "?tag=a");
+  };
+  // Four fields: no clip.
+  EXPECT_FALSE(load("four.sav", Cat({{4, 1, 'x'}, Le32(10), Le32(1), Le32(100)})));
+  // A sample count the store cannot hold is found before a clip is made.
+  const std::size_t objects = engine::Object::FindObjectsOfType<engine::AudioClip>().size();
+  EXPECT_THROW(load("huge.sav", Cat({{5, 1, 'x'}, Le32(0x7FFFFFFF), Le32(8), Le32(100), Le32(0)})), SK7Exception);
+  EXPECT_THROW(load("many.sav", Cat({{5, 1, 'x'}, Le32(1), Le32(1), Le32(100), Le32(0x40000000)})), SK7Exception);
+  // More samples than the clip holds.
+  EXPECT_THROW(load("long.sav", Cat({{5, 1, 'x'}, Le32(1), Le32(1), Le32(100), Le32(2), Le32(0), Le32(0)})),
+               SK7Exception);
+  EXPECT_EQ(engine::Object::FindObjectsOfType<engine::AudioClip>().size(), objects);
 }
 
 }  // namespace
