@@ -17,6 +17,8 @@
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/Transform.h"
 #include "hosting/LudomatFSM.h"
+#include "savekit/SK7Api.h"
+#include "savekit/actions/SK7Initializer.h"
 
 namespace fuzzing {
 
@@ -68,6 +70,19 @@ inline void InstallHarnessKit() {
   ludomat::InstallKitModulesWithHost();
   HarnessLog();
   MarkBaseEvents();
+}
+
+// The save kit as its initializer leaves it (every handler registered, the kit marked
+// started), without an engine frame; once per process. Only the save_* harnesses call it.
+inline void StartSaveKit() {
+  static const bool started = [] {
+    HarnessLog();
+    MarkBaseEvents();
+    ludomat::savekit::SK7Initializer::RegisterHandlers();
+    ludomat::savekit::SK7Api::SetInitialized();
+    return true;
+  }();
+  (void)started;
 }
 
 // After each input: the memory of the objects it destroyed (a failed load destroys what

@@ -9,32 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/player/Debug.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "fuzz/HarnessKit.h"
 #include "savekit/SK7Api.h"
 #include "savekit/SK7Cipher.h"
 #include "savekit/SK7Reader.h"
-#include "savekit/actions/SK7Initializer.h"
 
 namespace {
 
 using namespace ludomat::savekit;
-
-const std::shared_ptr<engine::RecordingLogSink>& Log() {
-  static const std::shared_ptr<engine::RecordingLogSink> sink = engine::Debug::Record();
-  return sink;
-}
-
-void Start() {
-  static const bool started = [] {
-    Log();
-    SK7Initializer::RegisterHandlers();
-    SK7Api::SetInitialized();
-    return true;
-  }();
-  (void)started;
-}
 
 void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -55,7 +39,7 @@ std::vector<std::uint8_t> TextRecord(const std::vector<std::uint8_t>& block, boo
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  fuzzing::StartSaveKit();
   if (size < 2) return 0;
   const bool scrambler = (data[0] & 1) != 0;
   const bool asRecord = (data[0] & 2) != 0;
@@ -75,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::rt::Exception&) {
     // Bad padding, a missing password, a plaintext that is not a text value.
   }
-  Log()->Clear();
+  fuzzing::HarnessLog()->Clear();
   return 0;
 }

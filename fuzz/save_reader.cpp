@@ -1,10 +1,12 @@
 // Fuzz harness over the save kit's record reader: any bytes as a store. The first byte
 // picks the walk: whole-store reads (every record as an object, the tags, the headers,
-// the tag index), typed lookups of every tag, record copying (merge and rename into a
-// memory writer), or one header. Damaged stores must fail with the kit's own errors
-// (engine::rt::Exception and its kinds), never crash, hang or allocate without bound.
-// Records of components and textures read without a target make new objects; they are
-// destroyed after each input.
+// the tag index), typed lookups of every tag (as every handled type too), record copying
+// (merge and rename into a memory writer), one header, or every tag read into existing
+// objects (mesh, texture, material, transform, the four colliders). Damaged stores must
+// fail with the kit's own errors (engine::rt::Exception and its kinds), never crash, hang
+// or allocate without bound: texture sizes, mesh arrays and audio sample counts are
+// checked against the bytes before anything is allocated. Records of components, meshes,
+// textures and clips read without a target make new objects; they go after each input.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,50 +14,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/player/Debug.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/ObjectRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Exceptions.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRegistry.h"
+#include "fuzz/HarnessKit.h"
 #include "savekit/SK7Api.h"
 #include "savekit/SK7Data.h"
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7TagIndex.h"
 #include "savekit/SK7Writer.h"
-#include "savekit/actions/SK7Initializer.h"
 
 namespace {
 
 using namespace ludomat::savekit;
-
-const std::shared_ptr<engine::RecordingLogSink>& Log() {
-  static const std::shared_ptr<engine::RecordingLogSink> sink = engine::Debug::Record();
-  return sink;
-}
-
-void Start() {
-  static const bool started = [] {
-    Log();
-    SK7Initializer::RegisterHandlers();
-    SK7Api::SetInitialized();
-    return true;
-  }();
-  (void)started;
-}
-
-// Destroys every engine object (the kit's records of components and textures make them)
-// and frees their memory; a component goes with its game object.
-void DestroyObjects() {
-  std::vector<engine::Ref<engine::Object>> made;
-  engine::ObjectRegistry::ForEach([&](engine::Object& object) {
-    made.emplace_back(std::static_pointer_cast<engine::Object>(object.shared_from_this()));
-    return true;
-  });
-  for (const auto& object : made)
-    if (object.exists()) engine::Object::DestroyImmediate(object);
-  made.clear();
-  engine::ObjectRegistry::ReleaseGraveyard();
-}
+using engine::rt::Box;
 
 SK7SettingsPtr Memory() {
   auto settings = SK7Settings::CtorLocation(kLocationMemory);
@@ -63,9 +43,36 @@ SK7SettingsPtr Memory() {
   return settings;
 }
 
+// Existing objects of every kind a record can be read into.
+std::vector<Box> Targets() {
+  const auto object = engine::GameObject::Create("target");
+  std::vector<Box> targets = {
+      Box::From(engine::Mesh::CreatePrimitive(engine::PrimitiveType::Quad)),
+      Box::From(engine::Texture2D::Create(2, 2)),
+      Box::From(engine::Material::Create("target")),
+      Box::From(object->transform()),
+      Box::From(object->AddComponent<engine::BoxCollider>()),
+      Box::From(object->AddComponent<engine::SphereCollider>()),
+      Box::From(object->AddComponent<engine::CapsuleCollider>()),
+  };
+  const auto collider = object->AddComponent<engine::MeshCollider>();
+  collider->setSharedMesh(engine::Mesh::CreatePrimitive(engine::PrimitiveType::Cube));
+  targets.push_back(Box::From(collider));
+  return targets;
+}
+
+// One read that may fail with the kit's errors; the walk goes on after it.
+template <class Read>
+void Try(Read read) {
+  try {
+    read();
+  } catch (const engine::rt::Exception&) {
+  }
+}
+
 void Walk(std::uint8_t mode, const std::vector<std::uint8_t>& store) {
   const auto& core = engine::rt::TypeRegistry::Instance().Core();
-  switch (mode % 4) {
+  switch (mode % 5) {
     case 0: {
       SK7Reader(store, Memory()).ReadAll();
       SK7Reader(store, Memory()).ReadHeaders();
@@ -78,13 +85,16 @@ void Walk(std::uint8_t mode, const std::vector<std::uint8_t>& store) {
       std::vector<std::string> tags = SK7Reader(store, Memory()).GetTags();
       for (const std::string& tag : tags) {
         SK7Reader reader(store, Memory());
-        reader.ReadRecord(*core.Int32, tag);
-        reader.ReadRecord(*core.String, tag);
+        Try([&] { reader.ReadRecord(*core.Int32, tag); });
+        Try([&] { reader.ReadRecord(*core.String, tag); });
         bool found = false;
-        reader.ReadRecord(SK7Shape::List, 1, *core.String, nullptr, tag, found);
-        reader.ReadRecord(SK7Shape::Array, 2, *core.Int32, nullptr, tag, found);
-        reader.ReadRecord(SK7Shape::Dictionary, 1, *core.String, core.String, tag, found);
-        reader.ReadObject(tag);
+        Try([&] { reader.ReadRecord(SK7Shape::List, 1, *core.String, nullptr, tag, found); });
+        Try([&] { reader.ReadRecord(SK7Shape::Array, 2, *core.Int32, nullptr, tag, found); });
+        Try([&] { reader.ReadRecord(SK7Shape::Dictionary, 1, *core.String, core.String, tag, found); });
+        Try([&] { reader.ReadObject(tag); });
+        // As every handled type: each handler's data layout.
+        for (const SK7TypePtr& handler : SK7TypeRegistry::Handlers())
+          Try([&] { SK7Reader(store, Memory()).ReadRecord(handler->handledType(), tag); });
       }
       break;
     }
@@ -103,16 +113,23 @@ void Walk(std::uint8_t mode, const std::vector<std::uint8_t>& store) {
       }
       break;
     }
-    default:
+    case 3:
       SK7Reader(store, Memory()).ReadHeader();
       break;
+    default: {
+      const std::vector<Box> targets = Targets();
+      for (const std::string& tag : SK7Reader(store, Memory()).GetTags())
+        for (const Box& target : targets)
+          Try([&] { SK7Reader(store, Memory()).ReadRecordInto(*target.GetType(), tag, target); });
+      break;
+    }
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Start();
+  fuzzing::StartSaveKit();
   if (size == 0) return 0;
   const std::vector<std::uint8_t> store(data + 1, data + size);
   try {
@@ -120,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::rt::Exception&) {
     // The kit's errors for a damaged store.
   }
-  // Component and texture records make objects: they go with the input.
-  DestroyObjects();
+  // Records of objects make them, and the walk's targets are made per input: all go.
+  fuzzing::DestroyObjectsAfter(0);
   SK7TagIndexCache::Clear();
-  Log()->Clear();
+  fuzzing::EndInput();
   return 0;
 }

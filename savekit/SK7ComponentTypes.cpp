@@ -10,56 +10,25 @@
 #include "engine/runtime/Exceptions.h"
 #include "engine/scene/Transform.h"
 #include "savekit/SK7Api.h"
+#include "savekit/SK7HandlerKit.h"
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7Writer.h"
+#include "savekit/SaveKitTexts.h"
 
 namespace ludomat::savekit {
 
 using engine::rt::Box;
 
+using handlers::NewComponentRead;
+using handlers::Put;
+using handlers::ReadFields;
+using handlers::Take;
+
 namespace {
 
-// The component in the box: none or a destroyed one is a missing object; another class
-// a mismatch (derived classes pass only where `derivedToo`).
 template <class T>
 T& ComponentIn(const Box& value, const SK7Type& handler, bool derivedToo) {
-  if (value.Kind() != engine::rt::BoxKind::Object)
-    throw engine::rt::NullReferenceException("Object reference not set to an instance of an object");
-  auto* object = dynamic_cast<T*>(value.AsObject().get());
-  if (!object) throw engine::rt::InvalidCastException("Specified cast is not valid.");
-  if (!derivedToo && &object->GetType() != &handler.handledType())
-    throw engine::rt::InvalidCastException("Specified cast is not valid.");
-  if (object->isDestroyed()) throw engine::rt::MissingReferenceException("The object has been destroyed");
-  return *object;
-}
-
-// A nested value through its own handler.
-template <class T>
-void Put(SK7Writer& writer, const T& value) {
-  writer.Write(Box::From(value));
-}
-
-template <class T>
-T Take(SK7Reader& reader) {
-  const engine::rt::Type& type = SK7Api::TypeOf<T>();
-  return SK7Api::Unbox<T>(reader.Read(SK7TypeRegistry::Get(type), &type));
-}
-
-// The field count, then each field whose index is below it, in order; fields the count
-// does not reach keep the target's values.
-template <class... Fields>
-void ReadFields(SK7Reader& reader, Fields&&... fields) {
-  const std::uint8_t count = reader.ReadByte();
-  std::uint8_t index = 0;
-  ((index < count ? (fields(), ++index) : index), ...);
-}
-
-template <class T>
-Box NewComponentRead(SK7Type& handler, SK7Reader& reader) {
-  const engine::Ref<T> component = SK7NewObjectComponent<T>();
-  const Box box = Box::From(component);
-  handler.ReadIntoComponent(reader, box);
-  return box;
+  return handlers::ObjectIn<T>(value, handler, derivedToo);
 }
 
 }  // namespace
@@ -171,7 +140,7 @@ void SK7Texture2DType::Write(const Box& value, SK7Writer& writer) {
   const auto& texture = ComponentIn<engine::Texture2D>(value, *this, false);
   writer.WriteByte(6);
   const std::vector<std::uint8_t> png = texture.EncodeToPNG();
-  if (png.empty()) throw engine::rt::NullReferenceException("Stowkeep: the texture cannot be encoded as PNG");
+  if (png.empty()) throw engine::rt::NullReferenceException(std::string(texts::kTextureNotPng));
   writer.WriteInt32(static_cast<std::int32_t>(png.size()));
   writer.WriteRaw(png);
   writer.WriteInt32(static_cast<std::int32_t>(texture.filterMode()));
@@ -181,8 +150,8 @@ void SK7Texture2DType::Write(const Box& value, SK7Writer& writer) {
 }
 
 Box SK7Texture2DType::Read(SK7Reader& reader) {
-  // The stand-in's textures are at least 1 x 1; the image read replaces size and pixels.
-  const Box texture = Box::From(engine::Texture2D::Create(1, 1));
+  // A 0 x 0 texture: the image read gives it its size and pixels.
+  const Box texture = Box::From(engine::Texture2D::CreateEmpty());
   ReadInto(reader, texture);
   return texture;
 }
@@ -194,7 +163,7 @@ void SK7Texture2DType::ReadInto(SK7Reader& reader, const Box& target) {
       [&] {
         const std::int32_t n = reader.ReadCount();
         const std::vector<std::uint8_t> png = reader.ReadBytes(n);
-        if (!texture.LoadImage(png)) throw engine::rt::FormatException("Stowkeep: the stored image is not a readable PNG");
+        if (!texture.LoadImage(png)) throw engine::rt::FormatException(std::string(texts::kStoredImageNotPng));
         texture.Apply();
       },
       [&] { texture.setFilterMode(static_cast<engine::FilterMode>(reader.ReadInt32())); },

@@ -2,6 +2,7 @@
 // The save kit's fixed texts: path parameter names and value words, separators, file and
 // resource names, suffixes and the texts of its error logs.
 
+#include <iterator>
 #include <string_view>
 
 namespace ludomat::savekit::texts {
@@ -136,6 +137,25 @@ inline constexpr std::string_view kTypeReadBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadAfter = " cannot be read as new objects";
 inline constexpr std::string_view kTypeReadIntoBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadIntoAfter = " cannot be read into an existing object";
+inline constexpr std::string_view kDecimalInvalid = "Stowkeep: the stored decimal has invalid flags";
+inline constexpr std::string_view kMeshColliderNoMesh = "Stowkeep: the mesh collider has no mesh";
+inline constexpr std::string_view kMaterialNoShader = "Stowkeep: the material has no shader";
+inline constexpr std::string_view kTextureNotPng = "Stowkeep: the texture cannot be encoded as PNG";
+inline constexpr std::string_view kStoredImageNotPng = "Stowkeep: the stored image is not a readable PNG";
+inline constexpr std::string_view kAudioClipTooLong = "Stowkeep: the stored audio clip holds more samples than the store";
+
+// The shader of a material read without a target.
+inline constexpr std::string_view kDefaultShader = "Standard";
+// The texture properties a material's data holds, in this order; the 14th is the engine's
+// main texture.
+inline constexpr std::string_view kMaterialTextureProperties[] = {
+    "_BumpMap",     "_DetailAlbedoMap", "_DetailMask",  "_DetailNormalMap", "_EmissionMap",
+    "_MetallicGlossMap", "_OcclusionMap", "_ParallaxMap", "_SpecGlossMap", "_Cube",
+    "_DecalTex",    "_Detail",          "_LightMap",    "_MainTex",         "_ShadowTex",
+    "_FalloffTex",  "_ReflectionTex",   "_Illum",       "_Ramp",            "_NoiseTex",
+    "_MaskTex",     "_SplatMap",        "_Control",     "_SecondTex",       "_ThirdTex",
+};
+static_assert(std::size(kMaterialTextureProperties) == 25 && kMaterialTextureProperties[13] == "_MainTex");
 
 // Tag index text form
 inline constexpr std::string_view kIndexEntry = "tag ";

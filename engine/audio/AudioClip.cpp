@@ -21,7 +21,6 @@ namespace {
 // as they arrive, so a header that claims more than the file holds costs nothing.
 constexpr std::size_t kMaxSamples = 48000ULL * 600 * 2;
 constexpr sf_count_t kChunkFrames = 16384;
-constexpr int kMaxChannels = 8;
 
 }  // namespace
 

@@ -13,6 +13,9 @@ namespace engine {
 
 class AudioClip : public Object {
  public:
+  // The most channels a clip has; more are taken as this many.
+  static constexpr int kMaxChannels = 8;
+
   AudioClip() = default;
   AudioClip(const AudioClip& other) = default;
 

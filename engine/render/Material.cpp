@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/render/Shader.h"
 #include "engine/scene/ObjectRegistry.h"
 
 namespace engine {
@@ -20,8 +21,10 @@ Ref<Material> Material::CreateCopy(const Material& source) {
 }
 
 bool Material::HasProperty(std::string_view name) const {
-  return name == kMainColor || name == kMainTexture || colors_.contains(name) || floats_.contains(name) ||
-         textures_.contains(name);
+  if (colors_.contains(name) || floats_.contains(name) || textures_.contains(name)) return true;
+  // A built-in shader declares its own properties; any other is taken to have the main ones.
+  if (const Shader* shader = Shader::Find(shader_)) return shader->Declares(name);
+  return name == kMainColor || name == kMainTexture;
 }
 
 Color Material::GetColor(std::string_view name) const {

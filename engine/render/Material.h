@@ -57,7 +57,9 @@ class Material : public Object {
   Vector2 mainTextureScale() const noexcept { return mainScale_; }
   void setMainTextureScale(const Vector2& value) noexcept { mainScale_ = value; }
 
-  // Properties by name (the main names reach the fields above).
+  // Properties by name (the main names reach the fields above). A material has a
+  // property its built-in shader declares (engine/render/Shader.h) or that was set; with
+  // a shader of another name, also the main colour and main texture.
   bool HasProperty(std::string_view name) const;
   Color GetColor(std::string_view name) const;
   void SetColor(std::string_view name, const Color& value);

@@ -27,6 +27,11 @@ Vector2 Sprite::worldSize() const {
   return Vector2(r.width / pixelsPerUnit_, r.height / pixelsPerUnit_);
 }
 
+Bounds Sprite::bounds() const {
+  const Vector2 size = worldSize();
+  return Bounds(Vector3((0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f), Vector3(size.x, size.y, 0.0f));
+}
+
 Rect Sprite::textureRect01() const {
   if (!texture_.exists() || texture_->width() < 1 || texture_->height() < 1) return Rect(0.0f, 0.0f, 1.0f, 1.0f);
   const Rect r = rect();

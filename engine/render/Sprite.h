@@ -6,6 +6,7 @@
 //    "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
 // A rectangle of zero width or height stands for the whole texture.
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture2D.h"
@@ -34,6 +35,9 @@ class Sprite : public Object {
   float pixelsPerUnit() const noexcept { return pixelsPerUnit_; }
   // The rectangle's size in world units (zero without a texture).
   Vector2 worldSize() const;
+  // The box of the sprite in its own space (world units, the pivot at the origin, no
+  // depth).
+  Bounds bounds() const;
   // The rectangle as texture coordinates (0..1, origin bottom-left).
   Rect textureRect01() const;
 

@@ -57,6 +57,14 @@ Ref<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, bo
   return Ref<Texture2D>(tex);
 }
 
+Ref<Texture2D> Texture2D::CreateEmpty() {
+  auto tex = std::make_shared<Texture2D>();
+  tex->mipmap_ = true;
+  tex->SetCloner(Object::ClonerFor<Texture2D>());
+  ObjectRegistry::Add(tex);
+  return Ref<Texture2D>(tex);
+}
+
 Ref<Texture2D> Texture2D::whiteTexture() {
   auto& s = Shared();
   if (!s.white.exists()) s.white = MakeShared("white", Color32(255, 255, 255, 255));

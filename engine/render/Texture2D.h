@@ -38,6 +38,8 @@ class Texture2D : public Texture {
   // A new texture owned by the engine.
   static Ref<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
                                bool mipmap = true);
+  // A new 0 x 0 texture owned by the engine (RGBA32, with mip-maps), to load an image into.
+  static Ref<Texture2D> CreateEmpty();
   // 4 x 4 shared textures, made again after an engine reset.
   static Ref<Texture2D> whiteTexture();
   static Ref<Texture2D> blackTexture();

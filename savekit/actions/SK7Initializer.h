@@ -18,6 +18,8 @@ class SK7Initializer final : public engine::MonoBehaviour {
   static constexpr std::string_view kObjectName = "SK7Initializer";
   void Awake() override;
   void Start() override;
+  // The copy Instantiate makes of the resources' prefab (it has no fields to copy).
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<SK7Initializer>(*this); }
   // The handlers in registration order, each a new instance.
   static void RegisterHandlers();
 };

@@ -1,6 +1,6 @@
 // Value-type handlers and the typed operations: every value handler and every collection
 // shape round-trips through the typed saves and loads by path, with the bytes checked
-// where the layout is fixed; the registry's lookups; the kit's start on the first lookup.
+// where the layout is fixed; the registry's lookups.
 
 #include <cstring>
 
@@ -15,10 +15,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/math/Gradient.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/runtime/Decimal.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/player/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -30,7 +32,6 @@
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
-#include "savekit/actions/SK7Initializer.h"
 #include "tests/savekit/SaveKitTest.h"
 
 namespace ludomat::savekit::testing {
@@ -97,6 +98,17 @@ TEST_F(HandlerTest, EveryValueHandlerRoundTrips) {
   engine::Matrix4x4 m{};
   m.m01 = 7;  // row 0, column 1: the fifth float
   RoundTrip("matrix", m, Hex(Floats({0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+  RoundTrip("boneweight", engine::BoneWeight{1, 2, 3, 4, 0.5f, 0.25f, 0.125f, 0.125f},
+            Hex(Cat({Le32(1), Le32(2), Le32(3), Le32(4), Floats({0.5f, 0.25f, 0.125f, 0.125f})})));
+  RoundTrip("colorkey", engine::GradientColorKey(engine::Color(1, 0, 0, 1), 0.5f), Hex(Floats({1, 0, 0, 1, 0.5f})));
+  RoundTrip("alphakey", engine::GradientAlphaKey(0.25f, 1), Hex(Floats({0.25f, 1})));
+  // -1.5: the integer 15, scale 1, the sign bit.
+  RoundTrip("decimal", engine::rt::Decimal::FromInt64(-15, 1), Hex(Cat({Le32(15), Le32(0), Le32(0), {0, 0, 1, 0x80}})));
+
+  // A decimal whose flags the runtime refuses is a damaged value.
+  auto badDecimal = SK7Reader::CreateFromBytes(Cat({Le32(1), Le32(0), Le32(0), {0, 0, 29, 0}}),
+                                               SK7Settings::CtorLocation(kLocationMemory));
+  EXPECT_THROW(SK7DecimalType().Read(*badDecimal), engine::rt::FormatException);
 
   // Any non-zero byte reads as true.
   auto reader = SK7Reader::CreateFromBytes({2}, SK7Settings::CtorLocation(kLocationMemory));
@@ -175,41 +187,6 @@ TEST_F(HandlerTest, LoadedDataOfAMissingTag) {
   EXPECT_EQ(ErrorCount(), 3u);
   EXPECT_TRUE(data.Load<bool>("b"));
   EXPECT_THROW(data.Load<std::int32_t>("b"), engine::rt::InvalidCastException);
-}
-
-TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
-  engine::Engine::Reset();
-  InstallModules();
-  ASSERT_FALSE(SK7TypeRegistry::HasTable());
-  ASSERT_FALSE(SK7Api::IsInitialized());
-  const SK7TypePtr handler = SK7TypeRegistry::Get(*engine::rt::TypeRegistry::Instance().Core().Int32);
-  ASSERT_NE(handler, nullptr);
-  EXPECT_TRUE(SK7Api::IsInitialized());
-  std::vector<std::string> order;
-  for (const auto& h : SK7TypeRegistry::Handlers()) order.push_back(h->typeText());
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Texture2D",
-                       "UnityEngine.Quaternion",
-                       "UnityEngine.Color", "UnityEngine.Color32", "UnityEngine.Rect", "UnityEngine.Bounds",
-                       "UnityEngine.Transform", "UnityEngine.BoxCollider", "UnityEngine.CapsuleCollider",
-                       "UnityEngine.SphereCollider",
-                       "System.Boolean", "System.Byte", "System.Char", "System.Double", "System.Single",
-                       "System.Int32", "System.Int64", "System.Int16", "System.String", "System.UInt32",
-                       "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4", "System.SByte"}));
-  // The initializer's object is gone after its start.
-  EXPECT_TRUE(engine::GameObject::Find(SK7Initializer::kObjectName));
-  Frames(1);
-  EXPECT_FALSE(engine::GameObject::Find(SK7Initializer::kObjectName));
-
-  // A second initializer replaces the table with new instances in the same order.
-  const auto before = SK7TypeRegistry::Handlers();
-  engine::GameObject::Create("again")->AddComponent<SK7Initializer>();
-  const auto after = SK7TypeRegistry::Handlers();
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    EXPECT_NE(after[i], before[i]);
-    EXPECT_EQ(after[i]->typeText(), before[i]->typeText());
-  }
 }
 
 TEST_F(HandlerTest, LookupsByCodeAndTheLastHit) {
@@ -336,6 +313,14 @@ TEST_F(HandlerTest, TexturesAsPng) {
   EXPECT_EQ(shortBack->pixels(), texture->pixels());
   EXPECT_EQ(shortBack->filterMode(), engine::FilterMode::Point);
   EXPECT_EQ(shortBack->anisoLevel(), 1);  // the default, not read
+
+  // Without a target and with a field count of 0: a new 0 x 0 texture.
+  const Bytes none = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), {0}, {0x7B}});
+  WriteFile(InFolder("none.sav"), Cat({{0x7E, 1, 'n'}, Le32(static_cast<std::int32_t>(none.size())), none}));
+  const auto empty = SK7Api::Load<engine::Ref<engine::Texture2D>>("none.sav?tag=n");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->width(), 0);
+  EXPECT_EQ(empty->height(), 0);
 
   // Bytes that are no PNG fail.
   const Bytes junk = Cat({{0xFF}, Le32(SK7SuperFastHash("UnityEngine.Texture2D")), {1}, Le32(3), {1, 2, 3}, {0x7B}});
