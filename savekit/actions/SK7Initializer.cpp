@@ -10,6 +10,7 @@
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
 #include "savekit/SaveKitTexts.h"
+#include "savekit/autosave/SK7SceneAutoSave.h"
 
 namespace ludomat::savekit {
 
@@ -45,6 +46,7 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7EnumType>());
   add(std::make_shared<SK7Matrix4x4Type>());
   add(std::make_shared<SK7SByteType>());
+  add(std::make_shared<SK7SceneAutoSaveType>());
 }
 
 void SK7Initializer::Awake() {

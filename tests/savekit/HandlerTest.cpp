@@ -195,7 +195,8 @@ TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
                        "UnityEngine.SphereCollider",
                        "System.Boolean", "System.Byte", "System.Char", "System.Double", "System.Single",
                        "System.Int32", "System.Int64", "System.Int16", "System.String", "System.UInt32",
-                       "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4", "System.SByte"}));
+                       "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4", "System.SByte",
+                       "Stowkeep.SK7SceneAutoSave"}));
   // The initializer's object is gone after its start.
   EXPECT_TRUE(engine::GameObject::Find(SK7Initializer::kObjectName));
   Frames(1);
