@@ -10,6 +10,7 @@
 #include "engine/runtime/Exceptions.h"
 #include "engine/scene/Transform.h"
 #include "savekit/SK7Api.h"
+#include "savekit/SK7HandlerKit.h"
 #include "savekit/SK7Reader.h"
 #include "savekit/SK7Writer.h"
 
@@ -17,49 +18,16 @@ namespace ludomat::savekit {
 
 using engine::rt::Box;
 
+using handlers::NewComponentRead;
+using handlers::Put;
+using handlers::ReadFields;
+using handlers::Take;
+
 namespace {
 
-// The component in the box: none or a destroyed one is a missing object; another class
-// a mismatch (derived classes pass only where `derivedToo`).
 template <class T>
 T& ComponentIn(const Box& value, const SK7Type& handler, bool derivedToo) {
-  if (value.Kind() != engine::rt::BoxKind::Object)
-    throw engine::rt::NullReferenceException("Object reference not set to an instance of an object");
-  auto* object = dynamic_cast<T*>(value.AsObject().get());
-  if (!object) throw engine::rt::InvalidCastException("Specified cast is not valid.");
-  if (!derivedToo && &object->GetType() != &handler.handledType())
-    throw engine::rt::InvalidCastException("Specified cast is not valid.");
-  if (object->isDestroyed()) throw engine::rt::MissingReferenceException("The object has been destroyed");
-  return *object;
-}
-
-// A nested value through its own handler.
-template <class T>
-void Put(SK7Writer& writer, const T& value) {
-  writer.Write(Box::From(value));
-}
-
-template <class T>
-T Take(SK7Reader& reader) {
-  const engine::rt::Type& type = SK7Api::TypeOf<T>();
-  return SK7Api::Unbox<T>(reader.Read(SK7TypeRegistry::Get(type), &type));
-}
-
-// The field count, then each field whose index is below it, in order; fields the count
-// does not reach keep the target's values.
-template <class... Fields>
-void ReadFields(SK7Reader& reader, Fields&&... fields) {
-  const std::uint8_t count = reader.ReadByte();
-  std::uint8_t index = 0;
-  ((index < count ? (fields(), ++index) : index), ...);
-}
-
-template <class T>
-Box NewComponentRead(SK7Type& handler, SK7Reader& reader) {
-  const engine::Ref<T> component = SK7NewObjectComponent<T>();
-  const Box box = Box::From(component);
-  handler.ReadIntoComponent(reader, box);
-  return box;
+  return handlers::ObjectIn<T>(value, handler, derivedToo);
 }
 
 }  // namespace

@@ -165,6 +165,13 @@ std::int32_t SK7Reader::ReadCount() {
   return n;
 }
 
+std::int32_t SK7Reader::ReadCountOf(std::size_t elementSize) {
+  const std::int32_t n = ReadInt32();
+  if (n < 0 || static_cast<std::int64_t>(n) * static_cast<std::int64_t>(elementSize) > stream_->Inner().Remaining())
+    throw SK7Exception(std::string(texts::kNegativeCount));
+  return n;
+}
+
 // --- scanning ---------------------------------------------------------------------------
 
 void SK7Reader::Rewind() {

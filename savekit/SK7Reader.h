@@ -70,6 +70,8 @@ class SK7Reader {
   // A count of things that each take at least one byte: negative or above the bytes
   // left is a damaged store.
   std::int32_t ReadCount();
+  // The same for things of `elementSize` bytes each: their bytes must fit in what is left.
+  std::int32_t ReadCountOf(std::size_t elementSize);
 
   // --- scanning ---------------------------------------------------------------------------
   std::int64_t DataLength() const { return stream_->Length(); }

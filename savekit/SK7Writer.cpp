@@ -57,6 +57,9 @@ std::unique_ptr<SK7Writer> SK7Writer::CreateMemory() const {
   auto memory = SK7Settings::CtorLocation(kLocationMemory);
   memory->Encrypt = false;
   memory->EncryptionType = settings_->EncryptionType;
+  // The encrypted data of a mesh follows the operation's mesh options, as the reader's
+  // decrypted block does.
+  memory->UnpackMeshFlags(std::span<const std::uint8_t>(settings_->PackMeshFlags()).subspan(1));
   return Create(memory);
 }
 

@@ -128,6 +128,8 @@ inline constexpr std::string_view kTypeReadBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadAfter = " cannot be read as new objects";
 inline constexpr std::string_view kTypeReadIntoBefore = "Stowkeep: values of ";
 inline constexpr std::string_view kTypeReadIntoAfter = " cannot be read into an existing object";
+inline constexpr std::string_view kDecimalInvalid = "Stowkeep: the stored decimal has invalid flags";
+inline constexpr std::string_view kMeshColliderNoMesh = "Stowkeep: the mesh collider has no mesh";
 
 // Tag index text form
 inline constexpr std::string_view kIndexEntry = "tag ";

@@ -8,6 +8,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Keyframe.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -157,6 +158,17 @@ void RegisterEngineMathTypes(TypeRegistry& reg) {
       .property("length", &AnimationCurve::length)
       .property("preWrapMode", &AnimationCurve::preWrapMode, &AnimationCurve::setPreWrapMode)
       .property("postWrapMode", &AnimationCurve::postWrapMode, &AnimationCurve::setPostWrapMode);
+
+  reg.type<GradientColorKey>("UnityEngine", "GradientColorKey")
+      .field("color", &GradientColorKey::color)
+      .field("time", &GradientColorKey::time);
+  reg.type<GradientAlphaKey>("UnityEngine", "GradientAlphaKey")
+      .field("alpha", &GradientAlphaKey::alpha)
+      .field("time", &GradientAlphaKey::time);
+  reg.type<Gradient>("UnityEngine", "Gradient")
+      .property("colorKeys", [](const Gradient& g) { return g.colorKeys(); })
+      .property("alphaKeys", [](const Gradient& g) { return g.alphaKeys(); })
+      .method("Evaluate", &Gradient::Evaluate);
 }
 
 }  // namespace engine::rt

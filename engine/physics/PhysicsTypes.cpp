@@ -19,6 +19,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/player/EngineTypes.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -145,6 +146,11 @@ void RegisterEnginePhysicsTypes(TypeRegistry& reg) {
       .field("radius", &CapsuleCollider::radius_)
       .field("height", &CapsuleCollider::height_)
       .field("direction", &CapsuleCollider::direction_);
+
+  reg.type<MeshCollider>("UnityEngine", "MeshCollider")
+      .base<Collider>()
+      .field("sharedMesh", &MeshCollider::sharedMesh_)
+      .field("convex", &MeshCollider::convex_);
 
   reg.type<CollisionFlags>("UnityEngine", "CollisionFlags")
       .value("None", CollisionFlags::None)

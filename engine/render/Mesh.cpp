@@ -168,19 +168,163 @@ Ref<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     case PrimitiveType::Quad: Quad(v, t); break;
   }
   mesh->setName(NameOf(type));
-  mesh->setUv(UvOf(type, v));
+  std::vector<Vector2> uv = UvOf(type, v);
   mesh->setVertices(std::move(v));
   mesh->setTriangles(std::move(t));
+  mesh->setUv(std::move(uv));
   return mesh;
 }
 
-void Mesh::setColors(std::vector<Color> colors) {
-  if (!colors.empty() && colors.size() != vertices_.size()) {
-    Debug::LogError(
-        "Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+bool Mesh::FitsVertices(std::size_t size, const char* name) const {
+  if (size == 0 || size == vertices_.size()) return true;
+  Debug::LogError(std::string("Mesh.") + name +
+                  " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+  return false;
+}
+
+bool Mesh::IndicesFit(const std::vector<int>& triangles, const char* name) const {
+  if (triangles.size() % 3 != 0) {
+    Debug::LogError(std::string("Failed setting ") + name + ". The number of supplied triangle indices must be a multiple of 3.");
+    return false;
+  }
+  const int n = vertexCount();
+  if (std::ranges::any_of(triangles, [n](int i) { return i < 0 || i >= n; })) {
+    Debug::LogError(std::string("Failed setting ") + name +
+                    ". Some indices are referencing out of bounds vertices.");
+    return false;
+  }
+  return true;
+}
+
+void Mesh::JoinTriangles() {
+  triangles_.clear();
+  for (const auto& sub : submeshes_) triangles_.insert(triangles_.end(), sub.begin(), sub.end());
+}
+
+void Mesh::ClearVertexArrays() {
+  normals_.clear();
+  uv_.clear();
+  uv2_.clear();
+  tangents_.clear();
+  colors_.clear();
+  boneWeights_.clear();
+}
+
+void Mesh::setVertices(std::vector<Vector3> vertices) {
+  if (vertices.size() != vertices_.size()) ClearVertexArrays();
+  vertices_ = std::move(vertices);
+  RecalculateBounds();
+}
+
+void Mesh::setTriangles(std::vector<int> triangles) {
+  if (!IndicesFit(triangles, "triangles")) return;
+  submeshes_.assign(1, std::move(triangles));
+  JoinTriangles();
+  RecalculateBounds();
+}
+
+void Mesh::setSubMeshCount(int count) {
+  submeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
+  JoinTriangles();
+}
+
+std::vector<int> Mesh::GetTriangles(int submesh) const {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogError("Failed getting triangles. Submesh index is out of bounds.");
+    return {};
+  }
+  return submeshes_[static_cast<std::size_t>(submesh)];
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogError("Failed setting triangles. Submesh index is out of bounds.");
     return;
   }
-  colors_ = std::move(colors);
+  if (!IndicesFit(triangles, "triangles")) return;
+  submeshes_[static_cast<std::size_t>(submesh)] = std::move(triangles);
+  JoinTriangles();
+  RecalculateBounds();
+}
+
+void Mesh::setNormals(std::vector<Vector3> normals) {
+  if (FitsVertices(normals.size(), "normals")) normals_ = std::move(normals);
+}
+
+void Mesh::setUv(std::vector<Vector2> uv) {
+  if (FitsVertices(uv.size(), "uv")) uv_ = std::move(uv);
+}
+
+void Mesh::setUv2(std::vector<Vector2> uv2) {
+  if (FitsVertices(uv2.size(), "uv2")) uv2_ = std::move(uv2);
+}
+
+void Mesh::setTangents(std::vector<Vector4> tangents) {
+  if (FitsVertices(tangents.size(), "tangents")) tangents_ = std::move(tangents);
+}
+
+void Mesh::setColors(std::vector<Color> colors) {
+  if (FitsVertices(colors.size(), "colors")) colors_ = std::move(colors);
+}
+
+std::vector<Color32> Mesh::colors32() const { return {colors_.begin(), colors_.end()}; }
+
+void Mesh::setColors32(const std::vector<Color32>& colors) {
+  if (FitsVertices(colors.size(), "colors32")) colors_.assign(colors.begin(), colors.end());
+}
+
+void Mesh::setBoneWeights(std::vector<BoneWeight> weights) {
+  if (FitsVertices(weights.size(), "boneWeights")) boneWeights_ = std::move(weights);
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = Bounds();
+    return;
+  }
+  Vector3 lo = vertices_.front(), hi = vertices_.front();
+  for (const Vector3& v : vertices_) {
+    lo = Vector3::Min(lo, v);
+    hi = Vector3::Max(hi, v);
+  }
+  bounds_ = Bounds();
+  bounds_.SetMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<Vector3> sums(vertices_.size());
+  const int n = vertexCount();
+  for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+    const int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+    for (int k : {a, b, c}) sums[static_cast<std::size_t>(k)] = sums[static_cast<std::size_t>(k)] + face;
+  }
+  for (Vector3& s : sums) s = s.magnitude() > 0.0f ? s.normalized() : Vector3();
+  normals_ = std::move(sums);
+}
+
+void Mesh::CopyDataFrom(const Mesh& other) {
+  vertices_ = other.vertices_;
+  submeshes_ = other.submeshes_;
+  triangles_ = other.triangles_;
+  normals_ = other.normals_;
+  uv_ = other.uv_;
+  uv2_ = other.uv2_;
+  tangents_ = other.tangents_;
+  colors_ = other.colors_;
+  boneWeights_ = other.boneWeights_;
+  bindposes_ = other.bindposes_;
+  bounds_ = other.bounds_;
+}
+
+void Mesh::Clear() {
+  vertices_.clear();
+  submeshes_.assign(1, {});
+  triangles_.clear();
+  ClearVertexArrays();
+  bindposes_.clear();
+  bounds_ = Bounds();
 }
 
 Ref<Mesh> MeshFilter::sharedMesh() const {
@@ -201,10 +345,8 @@ Ref<Mesh> MeshFilter::mesh() {
   if (!shared.exists()) return Ref<Mesh>();
   own_ = Mesh::Create();
   own_->setName(shared->name() + " Instance");
-  own_->setVertices(shared->vertices());
-  own_->setTriangles(shared->triangles());
-  own_->setUv(shared->uv());
-  own_->setColors(shared->colors());
+  own_->setName(shared->name() + " Instance");
+  own_->CopyDataFrom(*shared);
   return own_;
 }
 

@@ -136,7 +136,21 @@ void RegisterEngineRenderTypes(TypeRegistry& reg) {
       .value("Cube", PrimitiveType::Cube)
       .value("Plane", PrimitiveType::Plane)
       .value("Quad", PrimitiveType::Quad);
-  reg.type<Mesh>("UnityEngine", "Mesh").base<engine::Object>().noFactory().property("vertexCount", &Mesh::vertexCount);
+  reg.type<BoneWeight>("UnityEngine", "BoneWeight")
+      .field("boneIndex0", &BoneWeight::boneIndex0)
+      .field("boneIndex1", &BoneWeight::boneIndex1)
+      .field("boneIndex2", &BoneWeight::boneIndex2)
+      .field("boneIndex3", &BoneWeight::boneIndex3)
+      .field("weight0", &BoneWeight::weight0)
+      .field("weight1", &BoneWeight::weight1)
+      .field("weight2", &BoneWeight::weight2)
+      .field("weight3", &BoneWeight::weight3);
+  reg.type<Mesh>("UnityEngine", "Mesh")
+      .base<engine::Object>()
+      .noFactory()
+      .property("vertexCount", &Mesh::vertexCount)
+      .property("subMeshCount", &Mesh::subMeshCount, &Mesh::setSubMeshCount)
+      .property("bounds", [](const Mesh& m) { return m.bounds(); });
   reg.type<MeshFilter>("UnityEngine", "MeshFilter")
       .base<Component>()
       .field("primitive", &MeshFilter::primitive)

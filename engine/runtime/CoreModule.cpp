@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Array.h"
 #include "engine/runtime/Attribute.h"
+#include "engine/runtime/Decimal.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 
@@ -55,6 +56,7 @@ void RegisterCoreModule(TypeRegistry& reg) {
   core.UInt64 = &reg.type<std::uint64_t>("System", "UInt64").GetType();
   core.Single = &reg.type<float>("System", "Single").GetType();
   core.Double = &reg.type<double>("System", "Double").GetType();
+  reg.type<Decimal>("System", "Decimal");
   // The other spellings of the 64-bit integers map to the same types.
   if constexpr (!std::is_same_v<long long, std::int64_t>) {
     reg.byCppType_.emplace(typeid(long long), core.Int64);

@@ -7,6 +7,7 @@
 #include "savekit/SK7Api.h"
 #include "savekit/SK7ComponentTypes.h"
 #include "savekit/SK7EngineValueTypes.h"
+#include "savekit/SK7MeshTypes.h"
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
 #include "savekit/SaveKitTexts.h"
@@ -22,6 +23,7 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7Vector4Type>());
   add(std::make_shared<SK7Texture2DType>());
   add(std::make_shared<SK7QuaternionType>());
+  add(std::make_shared<SK7MeshType>());
   add(std::make_shared<SK7ColorType>());
   add(std::make_shared<SK7Color32Type>());
   add(std::make_shared<SK7RectType>());
@@ -30,9 +32,11 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7BoxColliderType>());
   add(std::make_shared<SK7CapsuleColliderType>());
   add(std::make_shared<SK7SphereColliderType>());
+  add(std::make_shared<SK7MeshColliderType>());
   add(std::make_shared<SK7BoolType>());
   add(std::make_shared<SK7ByteType>());
   add(std::make_shared<SK7CharType>());
+  add(std::make_shared<SK7DecimalType>());
   add(std::make_shared<SK7DoubleType>());
   add(std::make_shared<SK7FloatType>());
   add(std::make_shared<SK7IntType>());
@@ -45,7 +49,10 @@ void SK7Initializer::RegisterHandlers() {
   // Among the three handlers of legacy code 32 the enumeration handler comes first.
   add(std::make_shared<SK7EnumType>());
   add(std::make_shared<SK7Matrix4x4Type>());
+  add(std::make_shared<SK7BoneWeightType>());
   add(std::make_shared<SK7SByteType>());
+  add(std::make_shared<SK7GradientAlphaKeyType>());
+  add(std::make_shared<SK7GradientColorKeyType>());
   add(std::make_shared<SK7SceneAutoSaveType>());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/player/YieldInstruction.h"
 #include "engine/render/Mesh.h"
@@ -80,6 +81,7 @@ void SK7AutoSave::SaveAll() {
   if (sphereColliderSwitch) SaveComponent<engine::SphereCollider>(*this, texts::kAutoSaveSphereSuffix);
   if (boxColliderSwitch) SaveComponent<engine::BoxCollider>(*this, texts::kAutoSaveBoxSuffix);
   if (capsuleColliderSwitch) SaveComponent<engine::CapsuleCollider>(*this, texts::kAutoSaveCapsuleSuffix);
+  if (meshColliderSwitch) SaveComponent<engine::MeshCollider>(*this, texts::kAutoSaveMeshColliderSuffix);
 }
 
 void SK7AutoSave::LoadAll() {
@@ -101,6 +103,7 @@ void SK7AutoSave::LoadAll() {
   if (sphereColliderSwitch) LoadComponent<engine::SphereCollider>(*this, texts::kAutoSaveSphereSuffix);
   if (boxColliderSwitch) LoadComponent<engine::BoxCollider>(*this, texts::kAutoSaveBoxSuffix);
   if (capsuleColliderSwitch) LoadComponent<engine::CapsuleCollider>(*this, texts::kAutoSaveCapsuleSuffix);
+  if (meshColliderSwitch) LoadComponent<engine::MeshCollider>(*this, texts::kAutoSaveMeshColliderSuffix);
 }
 
 engine::IEnumeratorTask SK7AutoSave::RepeatSave() {

@@ -8,6 +8,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -65,6 +67,44 @@ TEST_F(AutoSaveTest, ItemsAreRecordsUnderTheObjectsNameAndComeBack) {
   ASSERT_TRUE(box.exists());
   EXPECT_EQ(box->size(), Vector3(4, 5, 6));
   EXPECT_FALSE(save->gameObject()->GetComponent<engine::SphereCollider>().exists());
+  EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(AutoSaveTest, MeshesAndMeshCollidersComeBackOntoObjectsWithoutThem) {
+  auto source = Make("Rock", [](SK7AutoSave& a) {
+    a.repeatSwitch = false;
+    a.loadSwitch1 = false;
+    a.meshSwitch = a.meshColliderSwitch = true;
+  });
+  auto filter = source->gameObject()->AddComponent<engine::MeshFilter>();
+  filter->primitive = 3;
+  const auto mesh = filter->mesh();
+  ASSERT_TRUE(mesh.exists());
+  const std::size_t vertices = mesh->vertices().size();
+  source->gameObject()->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
+  source->SaveAll();
+
+  // The same tag on an object that has neither.
+  auto target = Make("Other", [](SK7AutoSave& a) {
+    a.repeatSwitch = false;
+    a.loadSwitch1 = false;
+    a.tag = "Rock";
+    a.meshSwitch = a.meshColliderSwitch = true;
+  });
+  target->LoadAll();
+  auto loaded = target->gameObject()->GetComponent<engine::MeshFilter>();
+  ASSERT_TRUE(loaded.exists());
+  EXPECT_EQ(loaded->mesh()->vertices().size(), vertices);
+  auto collider = target->gameObject()->GetComponent<engine::MeshCollider>();
+  ASSERT_TRUE(collider.exists());
+  EXPECT_EQ(collider->sharedMesh()->vertices().size(), vertices);
+
+  // A second load destroys the filter's mesh before the new one takes its place.
+  const auto before = loaded->mesh();
+  target->LoadAll();
+  Frames(1);
+  EXPECT_FALSE(before.exists());
+  EXPECT_TRUE(loaded->mesh().exists());
   EXPECT_EQ(ErrorCount(), 0u) << ::testing::PrintToString(Errors());
 }
 

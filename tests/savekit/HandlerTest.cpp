@@ -15,7 +15,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/math/Gradient.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/runtime/Decimal.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/player/Engine.h"
@@ -97,6 +100,17 @@ TEST_F(HandlerTest, EveryValueHandlerRoundTrips) {
   engine::Matrix4x4 m{};
   m.m01 = 7;  // row 0, column 1: the fifth float
   RoundTrip("matrix", m, Hex(Floats({0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+  RoundTrip("boneweight", engine::BoneWeight{1, 2, 3, 4, 0.5f, 0.25f, 0.125f, 0.125f},
+            Hex(Cat({Le32(1), Le32(2), Le32(3), Le32(4), Floats({0.5f, 0.25f, 0.125f, 0.125f})})));
+  RoundTrip("colorkey", engine::GradientColorKey(engine::Color(1, 0, 0, 1), 0.5f), Hex(Floats({1, 0, 0, 1, 0.5f})));
+  RoundTrip("alphakey", engine::GradientAlphaKey(0.25f, 1), Hex(Floats({0.25f, 1})));
+  // -1.5: the integer 15, scale 1, the sign bit.
+  RoundTrip("decimal", engine::rt::Decimal::FromInt64(-15, 1), Hex(Cat({Le32(15), Le32(0), Le32(0), {0, 0, 1, 0x80}})));
+
+  // A decimal whose flags the runtime refuses is a damaged value.
+  auto badDecimal = SK7Reader::CreateFromBytes(Cat({Le32(1), Le32(0), Le32(0), {0, 0, 29, 0}}),
+                                               SK7Settings::CtorLocation(kLocationMemory));
+  EXPECT_THROW(SK7DecimalType().Read(*badDecimal), engine::rt::FormatException);
 
   // Any non-zero byte reads as true.
   auto reader = SK7Reader::CreateFromBytes({2}, SK7Settings::CtorLocation(kLocationMemory));
@@ -189,14 +203,14 @@ TEST_F(HandlerTest, TheFirstLookupStartsTheKit) {
   for (const auto& h : SK7TypeRegistry::Handlers()) order.push_back(h->typeText());
   EXPECT_EQ(order, (std::vector<std::string>{
                        "UnityEngine.Vector2", "UnityEngine.Vector3", "UnityEngine.Vector4", "UnityEngine.Texture2D",
-                       "UnityEngine.Quaternion",
-                       "UnityEngine.Color", "UnityEngine.Color32", "UnityEngine.Rect", "UnityEngine.Bounds",
-                       "UnityEngine.Transform", "UnityEngine.BoxCollider", "UnityEngine.CapsuleCollider",
-                       "UnityEngine.SphereCollider",
-                       "System.Boolean", "System.Byte", "System.Char", "System.Double", "System.Single",
-                       "System.Int32", "System.Int64", "System.Int16", "System.String", "System.UInt32",
-                       "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4", "System.SByte",
-                       "Stowkeep.SK7SceneAutoSave"}));
+                       "UnityEngine.Quaternion", "UnityEngine.Mesh", "UnityEngine.Color", "UnityEngine.Color32",
+                       "UnityEngine.Rect", "UnityEngine.Bounds", "UnityEngine.Transform", "UnityEngine.BoxCollider",
+                       "UnityEngine.CapsuleCollider", "UnityEngine.SphereCollider", "UnityEngine.MeshCollider",
+                       "System.Boolean", "System.Byte", "System.Char", "System.Decimal", "System.Double",
+                       "System.Single", "System.Int32", "System.Int64", "System.Int16", "System.String",
+                       "System.UInt32", "System.UInt64", "System.UInt16", "System.Enum", "UnityEngine.Matrix4x4",
+                       "UnityEngine.BoneWeight", "System.SByte", "UnityEngine.GradientAlphaKey",
+                       "UnityEngine.GradientColorKey", "Stowkeep.SK7SceneAutoSave"}));
   // The initializer's object is gone after its start.
   EXPECT_TRUE(engine::GameObject::Find(SK7Initializer::kObjectName));
   Frames(1);

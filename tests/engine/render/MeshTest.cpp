@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/MeshCollider.h"
+#include "engine/player/Debug.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -69,6 +72,52 @@ TEST_F(MeshTest, VertexColoursMustMatchTheVertexCountAndAreCopiedToTheOwnMesh) {
   EXPECT_EQ(shared->colors(), four);
   shared->setColors({});
   EXPECT_TRUE(shared->colors().empty());
+}
+
+TEST_F(MeshTest, PerVertexArraysSubmeshesAndNormals) {
+  const auto log = std::make_shared<engine::RecordingLogSink>();
+  engine::Debug::AddSink(log);
+  const auto mesh = Mesh::Create();
+  mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  // A per-vertex array of another length, or triangles outside the vertices, are refused.
+  mesh->setNormals({{0, 0, 1}});
+  mesh->setTriangles({0, 1, 7});
+  mesh->setTangents({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+  EXPECT_TRUE(mesh->normals().empty());
+  EXPECT_TRUE(mesh->triangles().empty());
+  EXPECT_EQ(mesh->tangents().size(), 4u);
+  // Triangles live in submeshes; the whole list joins them in order.
+  mesh->setSubMeshCount(2);
+  mesh->SetTriangles({0, 2, 1}, 0);
+  mesh->SetTriangles({2, 3, 1}, 1);
+  mesh->SetTriangles({0, 1, 2}, 2);  // no such submesh
+  EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{2, 3, 1}));
+  mesh->RecalculateNormals();
+  for (const Vector3& n : mesh->normals()) EXPECT_EQ(n, Vector3(0, 0, -1));
+  EXPECT_EQ(mesh->bounds().size(), Vector3(1, 1, 0));
+  mesh->setColors32({{255, 0, 0, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+  EXPECT_EQ(mesh->colors()[0], engine::Color(1, 0, 0, 1));
+  mesh->setSubMeshCount(1);
+  mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 2}});
+  EXPECT_TRUE(mesh->normals().empty());
+  EXPECT_TRUE(mesh->colors().empty());
+  EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1}));
+  // Normals of triangles whose vertices are gone are left out.
+  mesh->setVertices({{0, 0, 0}});
+  mesh->RecalculateNormals();
+  EXPECT_EQ(mesh->normals(), std::vector<Vector3>{Vector3()});
+  EXPECT_EQ(log->count(engine::LogType::Error), 3u) << ::testing::PrintToString(log->lines());
+}
+
+TEST_F(MeshTest, AMeshColliderTakesTheBoxOfItsMesh) {
+  auto go = engine::GameObject::Create("rock");
+  go->transform()->setPosition({5, 0, 0});
+  auto collider = go->AddComponent<engine::MeshCollider>();
+  EXPECT_EQ(collider->bounds().size(), Vector3());
+  collider->setSharedMesh(Mesh::CreatePrimitive(PrimitiveType::Quad));
+  EXPECT_EQ(collider->bounds().center, Vector3(5, 0, 0));
+  EXPECT_EQ(collider->bounds().size(), Vector3(1, 1, 0));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Gradient.h"
 
 #include <map>
 
@@ -52,6 +53,8 @@ TEST_F(TypeLayoutCheckTest, EveryEngineModuleTypeIsFullyRegistered) {
   const std::map<std::string, Expectation, std::less<>> expectations = {
       // Keys and wrap modes are reached through properties, as the engine's curve has them.
       {"UnityEngine.AnimationCurve", {sizeof(engine::AnimationCurve)}},
+      // Its keys are reached through properties too.
+      {"UnityEngine.Gradient", {sizeof(engine::Gradient)}},
   };
   rt::TypeRegistry::Reset();
   const rt::Module* engineModule = reg().FindModule("UnityEngine");
