@@ -14,6 +14,7 @@
 //   OnDestroy          the teardown save
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,8 @@ class SK7AutoSave final : public engine::MonoBehaviour {
   void TeardownSave();
   void LoadHook1();
   void LoadHook2();
+
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<SK7AutoSave>(*this); }
 
   void Awake() override { StartUp(); }
   void Start() override { LoadHook1(); }

@@ -143,6 +143,7 @@ class SK7AutoSaveTarget final : public engine::MonoBehaviour {
   void RegisterSelf();
   void Start() override { RegisterSelf(); }
 
+  std::shared_ptr<engine::Object> CloneInstance() const override { return std::make_shared<SK7AutoSaveTarget>(*this); }
   void RemapReferences(const engine::ObjectRemap& remap) override;
   // The records point back at the target: a destroyed or reset target unlinks them, so
   // neither keeps the other alive.
