@@ -177,6 +177,7 @@ inline constexpr IdReplacement kIdReplacements[] = {{"/", "_"}, {"+", "-"}, {"="
 // Scene record errors: the restore is refused and the scene stays as it was.
 inline constexpr std::string_view kSceneBlockOvershoots =
     "Stowkeep: a block of the scene record does not fit inside the block that holds it: ";
+inline constexpr std::string_view kSceneTooDeep = "Stowkeep: the blocks of the scene record nest too deeply: ";
 inline constexpr std::string_view kSceneValueSize = "Stowkeep: the value data of a scene record block does not fill its block: ";
 inline constexpr std::string_view kSceneRestoreFailed = "Stowkeep: the scene record was not restored, the scene is unchanged: ";
 inline constexpr std::string_view kSceneNotAManager = "Stowkeep: the scene record handler writes scene auto-save managers only";

@@ -235,6 +235,9 @@ struct ObjectBlock {
   std::vector<MemberBlock> components;
 };
 
+// Blocks nest (members of members, children of prefab instances) at most this deep.
+constexpr int kMaxDepth = 64;
+
 class RecordParser {
  public:
   explicit RecordParser(SK7Reader& reader) : r_(reader) {}
@@ -253,7 +256,7 @@ class RecordParser {
       std::string id = r_.ReadString();
       Within(limit, id);
       if (id == texts::kEndMarker) return blocks;
-      blocks.push_back(ParseObject(std::move(id), limit));
+      blocks.push_back(ParseObject(std::move(id), limit, 0));
     }
   }
 
@@ -270,9 +273,14 @@ class RecordParser {
     return start + length;
   }
 
-  ObjectBlock ParseObject(std::string id, std::int64_t limit) {
+  void Deeper(int depth, const std::string& id) {
+    if (depth >= kMaxDepth) throw SK7Exception(std::string(texts::kSceneTooDeep) + id);
+  }
+
+  ObjectBlock ParseObject(std::string id, std::int64_t limit, int depth) {
     ObjectBlock b;
     b.id = std::move(id);
+    Deeper(depth, b.id);
     const std::int64_t end = BlockEnd(limit, b.id);
     b.hasPrefab = r_.ReadBool();
     if (b.hasPrefab) b.prefab = r_.ReadString();
@@ -294,16 +302,17 @@ class RecordParser {
         std::string childId = r_.ReadString();
         Within(end, b.id);
         if (childId == texts::kEndMarker) throw SK7Exception(std::string(texts::kSceneBlockOvershoots) + b.id);
-        b.children.push_back(ParseObject(std::move(childId), end));
+        b.children.push_back(ParseObject(std::move(childId), end, depth + 1));
       }
     }
-    while (Position() < end) b.components.push_back(ParseMember(end, true));
+    while (Position() < end) b.components.push_back(ParseMember(end, true, 0));
     return b;
   }
 
-  MemberBlock ParseMember(std::int64_t limit, bool component) {
+  MemberBlock ParseMember(std::int64_t limit, bool component, int depth) {
     MemberBlock m;
     m.id = r_.ReadString();
+    Deeper(depth, m.id);
     Within(limit, m.id);
     const std::int64_t end = BlockEnd(limit, m.id);
     m.code = r_.ReadByte();
@@ -325,7 +334,7 @@ class RecordParser {
     Within(end, m.id);
     if (marker == texts::kMembersMarker) {
       m.members = true;
-      while (Position() < end) m.children.push_back(ParseMember(end, false));
+      while (Position() < end) m.children.push_back(ParseMember(end, false, depth + 1));
       return m;
     }
     if (marker != texts::kValueMarker) return skip(texts::kSceneUnknownMarker);
@@ -427,8 +436,9 @@ class RecordApplier {
     if (manager_.prefabList.exists()) {
       for (const auto& prefab : manager_.prefabList->prefabTargets) {
         if (!prefab.exists() || prefab->prefabName != b.prefab) continue;
-        const auto copy = engine::Object::Instantiate(prefab->gameObject());
-        auto target = copy->GetComponent<SK7AutoSaveTarget>();
+        const auto copy = engine::Object::Instantiate(prefab->gameObject()).as<engine::GameObject>();
+        auto target = copy.exists() ? copy->GetComponent<SK7AutoSaveTarget>() : nullptr;
+        if (!target.exists()) break;
         target->id = b.id;
         manager_.Register(target, b.id);
         return target;

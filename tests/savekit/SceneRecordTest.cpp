@@ -158,6 +158,13 @@ TEST_F(SceneRecordTest, DamagedRecordsAreRefusedBeforeAnythingChanges) {
   const std::int32_t transformHash =
       SK7TypeHashOf(SK7Api::TypeOf<Ref<engine::Transform>>());
   const Bytes good = object("f1", "Changed", {});
+  // Members of members, 100 deep.
+  Bytes nested = Cat({Text("m"), Le32(4 + 1 + 4), {124}, Le32(vectorHash)});
+  for (int i = 0; i < 100; ++i) {
+    // The outermost block is the transform's component block.
+    const Bytes body = Cat({{124}, Le32(i == 99 ? transformHash : vectorHash), Text("members"), nested});
+    nested = Cat({Text("m"), Le32(static_cast<std::int32_t>(4 + body.size())), body});
+  }
   const struct {
     const char* name;
     Bytes data;
@@ -167,6 +174,7 @@ TEST_F(SceneRecordTest, DamagedRecordsAreRefusedBeforeAnythingChanges) {
       {"no end marker", good},
       {"member longer than its object",
        Cat({good, object("s1", "Changed", Cat({Text("m"), Le32(200), {124}, Le32(vectorHash)})), Text("null")})},
+      {"members nested too deeply", Cat({good, object("s1", "Changed", nested), Text("null")})},
       {"component data shorter than its block",
        Cat({good,
             object("s1", "Changed",
