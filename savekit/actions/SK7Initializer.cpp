@@ -1,6 +1,7 @@
 #include "savekit/actions/SK7Initializer.h"
 
 #include "engine/player/Application.h"
+#include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -53,7 +54,8 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7SByteType>());
   add(std::make_shared<SK7GradientAlphaKeyType>());
   add(std::make_shared<SK7GradientColorKeyType>());
-  add(std::make_shared<SK7SceneAutoSaveType>());
+  // The scene handler's type is the kit's own: registered with the kit's types.
+  if (engine::rt::BoxTraits<engine::Ref<SK7SceneAutoSave>>::StaticType()) add(std::make_shared<SK7SceneAutoSaveType>());
 }
 
 void SK7Initializer::Awake() {
