@@ -9,7 +9,7 @@
 //   ludomat run SCENE [--frames N] [--fps F] [--resources DIR] [--trace] [--log]
 //                     [--watch NAME]... [--send N:OBJECT[/MACHINE]:EVENT]... [--input FILE]
 //                     [--save OUT] [--screenshot FILE [--at N]] [--prefs FILE]
-//                     [--save-folder DIR] [--audio FILE] [--strict]
+//                     [--save-folder DIR] [--audio FILE] [--pause-at N]... [--strict]
 //   ludomat actions [NAME | --markdown]
 //   ludomat --help | --version
 //
@@ -18,6 +18,7 @@
 // --frames 0 also any error logged while it loaded, with --strict any warning), 2 bad
 // arguments. On exit 1 standard error repeats the error.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -90,6 +91,9 @@ constexpr const char* kUsage =
     "                   on the object OBJECT (all its machines without /MACHINE), as\n"
     "                   outside code through the host component; repeatable:\n"
     "                     --send 5:Door:OPEN   --send 5:Door/Lock:UNLOCK\n"
+    "  --pause-at N     after frame N the application pauses (OnApplicationPause(true))\n"
+    "                   and resumes before frame N + 1; repeatable. A run that ends\n"
+    "                   without quitting sends OnApplicationQuit after its last frame\n"
     "  --input FILE     feed the JSON input script FILE (keys, buttons, axes, the mouse,\n"
     "                   touches; see docs/INPUT.md) to the engine's input, frame by frame\n"
     "  --save OUT       write the loaded scene back to OUT in stored form\n"
@@ -135,6 +139,7 @@ struct Options {
   bool log = false;
   std::vector<std::string> watch;
   std::vector<ludomat::app::OutsideSend> sends;
+  std::vector<int> pauseAt;
   std::string input;
   std::string screenshot;
   // The frame whose repaint the screenshot shows; 0 for the last frame run.
@@ -371,8 +376,18 @@ int Run(const Options& options) {
     std::fprintf(ErrorStream(), "ludomat: warning: --watch %s: no machine of the scene and no global has a variable of that name\n",
                  missing.c_str());
   int ran = 0;
+  // The application's pause (after a frame named by --pause-at, resumed before the next
+  // one) and its quit after a run that did not quit on its own.
+  bool paused = false;
+  auto resume = [&](int frame) {
+    if (!paused) return;
+    paused = false;
+    std::printf("[App] frame %d: the application resumes\n", frame);
+    engine::Player::SendApplicationPause(false);
+  };
   for (int frame = 1; frame <= options.frames; ++frame) {
     observer.SetFrame(frame);
+    resume(frame);
     for (const auto& send : options.sends) {
       if (send.frame != frame || send.Send(stdout)) continue;
       std::fprintf(ErrorStream(), "ludomat: warning: --send at frame %d: no enabled machine matches %s%s%s\n", frame,
@@ -382,12 +397,25 @@ int Run(const Options& options) {
     placedLog->EndRepeats(false);
     ran = frame;
     watch.Print(frame);
+    if (!engine::Application::isQuitting() &&
+        std::find(options.pauseAt.begin(), options.pauseAt.end(), frame) != options.pauseAt.end()) {
+      std::printf("[App] frame %d: the application pauses\n", frame);
+      engine::Player::SendApplicationPause(true);
+      paused = true;
+    }
     EndOfFrameOutput();
     if (!options.screenshot.empty() && frame == options.screenshotFrame &&
         !TakeScreenshot(options.screenshot, frame)) {
       return 1;
     }
     if (engine::Application::isQuitting()) break;
+  }
+  if (ran > 0 && !engine::Application::isQuitting()) {
+    resume(ran);
+    std::printf("[App] frame %d: the application quits\n", ran);
+    engine::Player::SendApplicationQuit();
+    engine::Application::MarkQuitting();
+    EndOfFrameOutput();
   }
   if (!options.screenshot.empty() && options.screenshotFrame == 0) {
     if (ran == 0) {
@@ -504,6 +532,10 @@ int main(int argc, char** argv) {
       auto send = ludomat::app::OutsideSend::Parse(v, error);
       if (!send) return BadArguments(error);
       options.sends.push_back(std::move(*send));
+    } else if (arg == "--pause-at") {
+      int frame = 0;
+      if (!value(v) || !ParseInt(v, 1, 100000000, frame)) return BadArguments("--pause-at needs a frame number from 1");
+      options.pauseAt.push_back(frame);
     } else if (arg == "--input") {
       if (!value(v) || v.empty()) return BadArguments("--input needs a file");
       options.input = std::string(v);
@@ -522,6 +554,10 @@ int main(int argc, char** argv) {
   for (const auto& send : options.sends)
     if (send.frame > options.frames)
       return BadArguments("--send names frame " + std::to_string(send.frame) + ", after the last one (--frames " +
+                          std::to_string(options.frames) + ")");
+  for (const int frame : options.pauseAt)
+    if (frame > options.frames)
+      return BadArguments("--pause-at names frame " + std::to_string(frame) + ", after the last one (--frames " +
                           std::to_string(options.frames) + ")");
   if (options.screenshotFrame > options.frames)
     return BadArguments("--at names a frame after the last one (--frames " + std::to_string(options.frames) + ")");

@@ -5,6 +5,7 @@
 #include "savekit/SK7Settings.h"
 #include "savekit/SK7Stream.h"
 #include "savekit/SK7Type.h"
+#include "savekit/autosave/SK7SceneAutoSave.h"
 
 namespace ludomat::savekit {
 
@@ -21,6 +22,7 @@ void ResetKitState() {
   SK7Api::ResetInitialized();
   SK7TypeRegistry::Reset();
   SK7TagIndexCache::Clear();
+  SK7SceneAutoSave::ResetInstance();
 }
 
 }  // namespace ludomat::savekit

@@ -9,6 +9,8 @@
 #include "savekit/actions/SaveKitLoadActions.h"
 #include "savekit/actions/SaveKitSaveActions.h"
 #include "savekit/samples/SampleModule.h"
+#include "savekit/autosave/SK7AutoSave.h"
+#include "savekit/autosave/SK7SceneAutoSave.h"
 
 namespace ludomat::savekit {
 
@@ -21,6 +23,9 @@ void RegisterSaveKitTypes(engine::rt::TypeRegistry& reg) {
   RegisterSaveKitWebActions(reg);
   RegisterSaveKitProxyActions(reg);
   samples::RegisterSaveKitSamples(reg);
+  RegisterAutoSaveTargetTypes(reg);
+  RegisterSceneAutoSaveTypes(reg);
+  RegisterAutoSaveTypes(reg);
 }
 
 }  // namespace ludomat::savekit

@@ -166,4 +166,51 @@ inline constexpr std::string_view kIndexNext = " next ";
 // Loaded data
 inline constexpr std::string_view kDataTagMissing = "Stowkeep: the loaded data holds no value of the tag";
 
+
+// --- auto-save --------------------------------------------------------------------------
+// Object auto-save: the default store and the suffixes of the eight items' record tags.
+inline constexpr std::string_view kAutoSaveDefaultPath = "autosave.sk7";
+inline constexpr std::string_view kAutoSavePositionSuffix = "_position";
+inline constexpr std::string_view kAutoSaveRotationSuffix = "_rotation";
+inline constexpr std::string_view kAutoSaveScaleSuffix = "_scale";
+inline constexpr std::string_view kAutoSaveMeshSuffix = "_mesh";
+inline constexpr std::string_view kAutoSaveSphereSuffix = "_spherecollider";
+inline constexpr std::string_view kAutoSaveBoxSuffix = "_boxcollider";
+inline constexpr std::string_view kAutoSaveCapsuleSuffix = "_capsulecollider";
+inline constexpr std::string_view kAutoSaveMeshColliderSuffix = "_meshcollider";
+
+// Scene auto-save: the default store and record tag, the five property labels, the two
+// body markers of a member block and the end marker of the object blocks.
+inline constexpr std::string_view kSceneAutoSaveDefaultPath = "sceneautosave.sk7";
+inline constexpr std::string_view kSceneAutoSaveDefaultTag = "SceneAutoSave";
+inline constexpr std::string_view kParentLabel = "Parent";
+inline constexpr std::string_view kActiveLabel = "Active";
+inline constexpr std::string_view kNameLabel = "Name";
+inline constexpr std::string_view kTagLabel = "Tag";
+inline constexpr std::string_view kLayerLabel = "Layer";
+inline constexpr std::string_view kValueMarker = "value";
+inline constexpr std::string_view kMembersMarker = "members";
+inline constexpr std::string_view kEndMarker = "null";
+inline constexpr std::string_view kActiveTrue = "True";
+inline constexpr std::string_view kActiveFalse = "False";
+// The id text of a new globally unique identifier: base64 made safe for paths and keys.
+struct IdReplacement {
+  std::string_view from;
+  std::string_view to;
+};
+inline constexpr IdReplacement kIdReplacements[] = {{"/", "_"}, {"+", "-"}, {"=", ""}};
+
+// Scene record errors: the restore is refused and the scene stays as it was.
+inline constexpr std::string_view kSceneBlockOvershoots =
+    "Stowkeep: a block of the scene record does not fit inside the block that holds it: ";
+inline constexpr std::string_view kSceneTooDeep = "Stowkeep: the blocks of the scene record nest too deeply: ";
+inline constexpr std::string_view kSceneValueSize = "Stowkeep: the value data of a scene record block does not fill its block: ";
+inline constexpr std::string_view kSceneRestoreFailed = "Stowkeep: the scene record was not restored, the scene is unchanged: ";
+inline constexpr std::string_view kSceneNotAManager = "Stowkeep: the scene record handler writes scene auto-save managers only";
+// Scene record blocks that are passed over (the rest of the record is restored).
+inline constexpr std::string_view kSceneUnknownMarker = "Stowkeep: a scene record block has an unknown marker and is skipped: ";
+inline constexpr std::string_view kSceneUnknownMember = "Stowkeep: the scene record names a member the target does not have, skipped: ";
+inline constexpr std::string_view kSceneNoHandler = "Stowkeep: no value-type handler for a block of the scene record, skipped: ";
+inline constexpr std::string_view kSceneUndefinedTag = "Stowkeep: the scene record names a tag the project does not define: ";
+
 }  // namespace ludomat::savekit::texts

@@ -1,6 +1,7 @@
 #include "savekit/actions/SK7Initializer.h"
 
 #include "engine/player/Application.h"
+#include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/TypeBuilder.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 #include "savekit/SK7Type.h"
 #include "savekit/SK7ValueTypes.h"
 #include "savekit/SaveKitTexts.h"
+#include "savekit/autosave/SK7SceneAutoSave.h"
 
 namespace ludomat::savekit {
 
@@ -58,7 +60,8 @@ void SK7Initializer::RegisterHandlers() {
   add(std::make_shared<SK7GradientType>());
   // The game's sprite handler, in place of the kit's own.
   add(std::make_shared<SK7SpriteType>());
-  // The scene auto-save manager's handler comes here, before the audio clip's.
+  // The scene handler's type is the kit's own: registered with the kit's types.
+  if (engine::rt::BoxTraits<engine::Ref<SK7SceneAutoSave>>::StaticType()) add(std::make_shared<SK7SceneAutoSaveType>());
   add(std::make_shared<SK7AudioClipType>());
 }
 

@@ -69,7 +69,8 @@ TEST_F(RunnerTest, TheExamplePlaysPingPongUntilTheWhistle) {
       "[Trace] frame 120: Left/Pinger: Waiting -> Done (GAME_OVER)\n"
       "[Log] Left: Pinger: good game\n"
       "[Trace] frame 120: Right/Ponger: Return -> Done (GAME_OVER)\n"
-      "[Log] Right: Ponger: good game\n";
+      "[Log] Right: Ponger: good game\n"
+      "[App] frame 130: the application quits\n";
   EXPECT_EQ(r.out, expected);
   // Without --trace only the log; the same on every run.
   const Result quiet = RunRunner("run \"" + Source("examples/ping_pong.scene.json") + "\" --frames 130");

@@ -100,6 +100,8 @@ TEST_F(RunnerToolsTest, LogShowsTheMachineLogThatIsOffWithoutIt) {
                 "[Fsm] frame 15: Light/Signal: Green: TRANSITION: BACK -> Red",
                 "[Fsm] frame 15: Light/Signal: Green: EXIT: Green [0.00s]",
                 "[Fsm] frame 15: Light/Signal: Red: ENTER: Red",
+                // The runner quits the application after the last frame.
+                "[Fsm] frame 16: Light/Signal: Red: EVENT: APPLICATION QUIT (no transition) (sent by outside code)",
             }))
       << r.out;
   // The loop guard's error, which is recorded even with the log off, shows as an entry.
@@ -127,7 +129,8 @@ TEST_F(RunnerToolsTest, LogShowsEventsThatFireNoTransitionAndWhatScheduledADelay
   // Waiting has no FINISHED transition: the event shows, and why nothing happened.
   EXPECT_EQ(LinesWith(r.out, {"frame 48: Left/Pinger: Waiting: EVENT"}),
             (std::vector<std::string>{
-                "[Fsm] frame 48: Left/Pinger: Waiting: EVENT: FINISHED (no transition) (sent by Left/Pinger: Waiting)"}))
+                "[Fsm] frame 48: Left/Pinger: Waiting: EVENT: FINISHED (no transition) (sent by Left/Pinger: Waiting)",
+                "[Fsm] frame 48: Left/Pinger: Waiting: EVENT: APPLICATION QUIT (no transition) (sent by outside code)"}))
       << r.out;
   // Sent from outside to a state that takes no transition on it.
   const RunnerResult sent = RunRunnerWith(Scene() + "--frames 2 --log --send 2:Door:KNOCK");
