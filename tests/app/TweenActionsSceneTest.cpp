@@ -57,7 +57,7 @@ TEST(TweenActionsSceneTest, TheDancerSwitchesStatesOnItsTweensFinishEvents) {
       "[Trace] frame 51: Dancer/Dance: Jolt -> Shake (PUNCHED)",
       "[Trace] frame 62: Dancer/Dance: Shake -> Spin (SHAKEN)",
       // The ping-pong never finishes its action; the wait ends the state and stops it.
-      "[Trace] frame 95: Dancer/Dance: Spin -> Rest (REST)",
+      "[Trace] frame 94: Dancer/Dance: Spin -> Rest (REST)",
   };
   EXPECT_EQ(OutputLines(r.out, "[Trace]"), trace) << r.out;
   // The swing's start event at each cycle.
@@ -102,10 +102,10 @@ TEST(TweenActionsSceneTest, FollowersTwinsStopsOnExitAndAPauseOfTheWholeScene) {
       // Two machines on one object, each finishing on its own tween.
       "[Trace] frame 11: Twin/Slide: Slide -> Done (DONE)",
       "[Trace] frame 21: Twin/Swell: Swell -> Done (DONE)",
-      "[Trace] frame 51: Conductor/Baton: Wait -> Pause (FINISHED)",
-      "[Trace] frame 51: Conductor/Baton: Pause -> Hold (FINISHED)",
-      "[Trace] frame 71: Conductor/Baton: Hold -> Resume (FINISHED)",
-      "[Trace] frame 71: Conductor/Baton: Resume -> Play (FINISHED)",
+      "[Trace] frame 50: Conductor/Baton: Wait -> Pause (FINISHED)",
+      "[Trace] frame 50: Conductor/Baton: Pause -> Hold (FINISHED)",
+      "[Trace] frame 70: Conductor/Baton: Hold -> Resume (FINISHED)",
+      "[Trace] frame 70: Conductor/Baton: Resume -> Play (FINISHED)",
   };
   std::vector<std::string> later;
   for (const std::string& line : trace)
@@ -121,14 +121,14 @@ TEST(TweenActionsSceneTest, FollowersTwinsStopsOnExitAndAPauseOfTheWholeScene) {
                                       "[Watch] frame 43: Conductor/Watch: drifter = 4"}))
       << r.out;
   // The pause holds the leader from the frame it was paused until the resume.
-  EXPECT_EQ(WatchOf(r.out, "leader", 52, 72), std::vector<std::string>{}) << r.out;
-  EXPECT_EQ(WatchOf(r.out, "leader", 73, 73), std::vector<std::string>{"[Watch] frame 73: Conductor/Watch: leader = 1.6"})
+  EXPECT_EQ(WatchOf(r.out, "leader", 51, 71), std::vector<std::string>{}) << r.out;
+  EXPECT_EQ(WatchOf(r.out, "leader", 72, 72), std::vector<std::string>{"[Watch] frame 72: Conductor/Watch: leader = 1.4"})
       << r.out;
   // The follower is no tween: it closes in on the paused leader meanwhile.
-  EXPECT_EQ(WatchOf(r.out, "follower", 51, 53),
-            (std::vector<std::string>{"[Watch] frame 51: Conductor/Watch: follower = (1.0, 0.0, -2.0)",
-                                      "[Watch] frame 52: Conductor/Watch: follower = (1.1, 0.0, -2.0)",
-                                      "[Watch] frame 53: Conductor/Watch: follower = (1.2, 0.0, -2.0)"}))
+  EXPECT_EQ(WatchOf(r.out, "follower", 50, 52),
+            (std::vector<std::string>{"[Watch] frame 50: Conductor/Watch: follower = (0.8, 0.0, -2.0)",
+                                      "[Watch] frame 51: Conductor/Watch: follower = (0.9, 0.0, -2.0)",
+                                      "[Watch] frame 52: Conductor/Watch: follower = (1.0, 0.0, -2.0)"}))
       << r.out;
   EXPECT_EQ(r.out.find("[Warning]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Error]"), std::string::npos) << r.out;

@@ -58,13 +58,12 @@ TEST_F(SaveActionsTest, TypedSavesStoreTheirVariablesAndCompleteOnce) {
 }
 
 TEST_F(SaveActionsTest, AFailedSaveSendsItsEventReportsNoSuccessAndKeepsTheStore) {
-  // A material has no handler yet and an empty texture is refused: both fail before the
-  // store is touched.
+  // An empty texture and an encryption without a password are refused before the store is
+  // touched.
   const struct {
     const char* type;
     const char* variables;
-  } cases[] = {{"SaveMaterial", R"("MaterialVariables": [{"Name": "m"}])"},
-               {"SaveTexture", R"("TextureVariables": [{"Name": "m"}])"},
+  } cases[] = {{"SaveTexture", R"("TextureVariables": [{"Name": "m"}])"},
                {"SaveVector3", R"("Vector3Variables": [{"Name": "m"}])"}};
   for (const auto& c : cases) {
     for (const bool withEvent : {true, false}) {
@@ -74,9 +73,7 @@ TEST_F(SaveActionsTest, AFailedSaveSendsItsEventReportsNoSuccessAndKeepsTheStore
       const Bytes before = FileBytes(InFolder("savegame.sk7"));
       // The Vector3 save fails on an empty encryption password.
       const std::string path = std::string(c.type) == "SaveVector3" ? "savegame.sk7?encrypt=true" : "savegame.sk7";
-      Run(c.variables, Save(c.type, "m", Data("m") + (withEvent ? R"(, "errorEvent": "BROKEN")" : ""), path), "", [&] {
-        if (const auto material = Vars().FindFsmMaterial("m")) material->Value = engine::Material::Create("Red");
-      });
+      Run(c.variables, Save(c.type, "m", Data("m") + (withEvent ? R"(, "errorEvent": "BROKEN")" : ""), path));
       EXPECT_EQ(FileBytes(InFolder("savegame.sk7")), before);
       if (withEvent) {
         EXPECT_EQ(State(), "Failed");
