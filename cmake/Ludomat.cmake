@@ -32,6 +32,7 @@ function(ludomat_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ludomat_test_support GTest::gtest GTest::gmock)
+  # Every test has a time bound, so a hung request or process fails instead of stalling CI.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LUDOMAT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "LUDOMAT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
 endfunction()
