@@ -303,6 +303,7 @@ void RegisterSaveKitWebActions(engine::rt::TypeRegistry& reg) {
 
   DownloadComponent<DownloadBoxCollider>(reg, "DownloadBoxCollider", "BoxCollider");
   DownloadComponent<DownloadCapsuleCollider>(reg, "DownloadCapsuleCollider", "CapsuleCollider");
+  DownloadComponent<DownloadMeshCollider>(reg, "DownloadMeshCollider", "MeshCollider");
   DownloadComponent<DownloadSphereCollider>(reg, "DownloadSphereCollider", "SphereCollider");
   DownloadComponent<DownloadTransform>(reg, "DownloadTransform", "Transform");
   DownloadObject<DownloadAudioClip>(reg, "DownloadAudioClip", "AudioClip");
@@ -310,6 +311,7 @@ void RegisterSaveKitWebActions(engine::rt::TypeRegistry& reg) {
   DownloadObject<DownloadSprite>(reg, "DownloadSprite", "Sprite");
   UploadComponent<UploadBoxCollider>(reg, "UploadBoxCollider", "BoxCollider");
   UploadComponent<UploadCapsuleCollider>(reg, "UploadCapsuleCollider", "CapsuleCollider");
+  UploadComponent<UploadMeshCollider>(reg, "UploadMeshCollider", "MeshCollider");
   UploadComponent<UploadSphereCollider>(reg, "UploadSphereCollider", "SphereCollider");
   UploadComponent<UploadTransform>(reg, "UploadTransform", "Transform");
   UploadObject<UploadAudioClip>(reg, "UploadAudioClip", "AudioClip");

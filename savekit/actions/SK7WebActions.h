@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -282,6 +283,7 @@ class SaveKitUploadObjectAction : public SaveKitWebUploadActionBase {
 
 class DownloadBoxCollider final : public SaveKitDownloadComponentAction<engine::BoxCollider> {};
 class DownloadCapsuleCollider final : public SaveKitDownloadComponentAction<engine::CapsuleCollider> {};
+class DownloadMeshCollider final : public SaveKitDownloadComponentAction<engine::MeshCollider> {};
 class DownloadSphereCollider final : public SaveKitDownloadComponentAction<engine::SphereCollider> {};
 class DownloadTransform final : public SaveKitDownloadComponentAction<engine::Transform> {};
 class DownloadAudioClip final : public SaveKitDownloadObjectAction<engine::AudioClip> {};
@@ -289,6 +291,7 @@ class DownloadMesh final : public SaveKitDownloadObjectAction<engine::Mesh> {};
 class DownloadSprite final : public SaveKitDownloadObjectAction<engine::Sprite> {};
 class UploadBoxCollider final : public SaveKitUploadComponentAction<engine::BoxCollider> {};
 class UploadCapsuleCollider final : public SaveKitUploadComponentAction<engine::CapsuleCollider> {};
+class UploadMeshCollider final : public SaveKitUploadComponentAction<engine::MeshCollider> {};
 class UploadSphereCollider final : public SaveKitUploadComponentAction<engine::SphereCollider> {};
 class UploadTransform final : public SaveKitUploadComponentAction<engine::Transform> {};
 class UploadAudioClip final : public SaveKitUploadObjectAction<engine::AudioClip> {};

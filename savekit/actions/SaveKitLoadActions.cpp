@@ -209,6 +209,8 @@ void RegisterSaveKitLoadActions(engine::rt::TypeRegistry& reg) {
   RegisterLoadComponentAction<LoadCapsuleCollider>(reg, "LoadCapsuleCollider", "CapsuleCollider",
                                                    "Loads a saved capsule collider into a game object's capsule collider.");
   RegisterLoadObjectAction<LoadMesh>(reg, "LoadMesh", "Mesh", "Loads a saved mesh into a variable.");
+  RegisterLoadComponentAction<LoadMeshCollider>(reg, "LoadMeshCollider", "MeshCollider",
+                                                "Loads a saved mesh collider into a game object's mesh collider.");
   RegisterLoadComponentAction<LoadSphereCollider>(reg, "LoadSphereCollider", "SphereCollider",
                                                   "Loads a saved sphere collider into a game object's sphere collider.");
   RegisterLoadObjectAction<LoadSprite>(reg, "LoadSprite", "Sprite", "Loads a saved sprite into a variable.");

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -97,6 +98,7 @@ class LoadAudioClip final : public SaveKitLoadObjectAction<engine::AudioClip> {}
 class LoadBoxCollider final : public SaveKitLoadComponentAction<engine::BoxCollider> {};
 class LoadCapsuleCollider final : public SaveKitLoadComponentAction<engine::CapsuleCollider> {};
 class LoadMesh final : public SaveKitLoadObjectAction<engine::Mesh> {};
+class LoadMeshCollider final : public SaveKitLoadComponentAction<engine::MeshCollider> {};
 class LoadSphereCollider final : public SaveKitLoadComponentAction<engine::SphereCollider> {};
 class LoadSprite final : public SaveKitLoadObjectAction<engine::Sprite> {};
 class LoadTransform final : public SaveKitLoadComponentAction<engine::Transform> {};

@@ -219,6 +219,8 @@ void RegisterSaveKitSaveActions(rt::TypeRegistry& reg) {
   RegisterSaveComponentAction<SaveCapsuleCollider>(reg, "SaveCapsuleCollider", "CapsuleCollider",
                                                    "Saves a game object's capsule collider under a tag.");
   RegisterSaveObjectAction<SaveMesh>(reg, "SaveMesh", "Mesh", "Saves a mesh under a tag.");
+  RegisterSaveComponentAction<SaveMeshCollider>(reg, "SaveMeshCollider", "MeshCollider",
+                                                "Saves a game object's mesh collider under a tag.");
   RegisterSaveComponentAction<SaveSphereCollider>(reg, "SaveSphereCollider", "SphereCollider",
                                                   "Saves a game object's sphere collider under a tag.");
   RegisterSaveObjectAction<SaveSprite>(reg, "SaveSprite", "Sprite", "Saves a sprite under a tag.");

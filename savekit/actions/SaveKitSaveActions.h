@@ -18,6 +18,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -111,6 +112,7 @@ class SaveAudioClip final : public SaveKitSaveObjectAction<engine::AudioClip> {}
 class SaveBoxCollider final : public SaveKitSaveComponentAction<engine::BoxCollider> {};
 class SaveCapsuleCollider final : public SaveKitSaveComponentAction<engine::CapsuleCollider> {};
 class SaveMesh final : public SaveKitSaveObjectAction<engine::Mesh> {};
+class SaveMeshCollider final : public SaveKitSaveComponentAction<engine::MeshCollider> {};
 class SaveSphereCollider final : public SaveKitSaveComponentAction<engine::SphereCollider> {};
 class SaveSprite final : public SaveKitSaveObjectAction<engine::Sprite> {};
 class SaveTransform final : public SaveKitSaveComponentAction<engine::Transform> {};

@@ -7,6 +7,8 @@
 
 #include "core/FsmVariableSet.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -113,6 +115,23 @@ TEST_F(SaveActionsTest, TransformComponentAndObjectSaves) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"SaveRotation: " + std::string(texts::kSaveRotationNoTarget),
                                              "SaveTransform: " + std::string(texts::kSaveComponentNoTarget)}));
   EXPECT_FALSE(std::filesystem::exists(InFolder("savegame.sk7")));
+}
+
+TEST_F(SaveActionsTest, AMeshColliderSavesAndLoadsOntoAnotherObject) {
+  const std::string crate = R"("gameObject": {"OwnerOption": 1, "GameObject": {"$ref": 20}})";
+  const std::string other = R"("gameObject": {"OwnerOption": 1, "GameObject": {"$ref": 21}})";
+  Run("", Save("SaveMeshCollider", "hull", crate) + "," + RecordAction("LoadMeshCollider", "hull", other, "savegame.sk7"),
+      R"({"$id": 20, "name": "Crate"}, {"$id": 21, "name": "Other"})", [] {
+        const auto mesh = engine::Mesh::Create();
+        mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        engine::GameObject::Find("Crate")->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
+      });
+  EXPECT_EQ(State(), "Done") << ::testing::PrintToString(Log());
+  // The load adds the collider the other object lacked and fills it.
+  const auto loaded = engine::GameObject::Find("Other")->GetComponent<engine::MeshCollider>();
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(loaded->sharedMesh());
+  EXPECT_EQ(loaded->sharedMesh()->vertices().size(), 3u);
 }
 
 TEST_F(SaveActionsTest, ImageAndRawSaves) {
