@@ -1,5 +1,6 @@
 #include "tests/savekit/SceneAutoSaveFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/math/Color.h"
@@ -37,8 +38,10 @@ void SceneAutoSaveFixture::Restore(const Bytes& data) {
 }
 
 Bytes SceneAutoSaveFixture::Text(const std::string& text) {
-  Bytes out{static_cast<std::uint8_t>(text.size())};
-  out.insert(out.end(), text.begin(), text.end());
+  // Built in one go: GCC's -O2 bounds check misreads an insert after a one-byte vector.
+  Bytes out(text.size() + 1);
+  out[0] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), out.begin() + 1);
   return out;
 }
 
