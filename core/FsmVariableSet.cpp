@@ -1,8 +1,13 @@
 #include "core/FsmVariableSet.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "core/CoreTexts.h"
 #include "core/LudomatGlobals.h"
@@ -84,12 +89,95 @@ std::shared_ptr<T> FindIn(const FsmVariableSet::List<T>& list, std::string_view 
   return nullptr;
 }
 
+}  // namespace
+
+// The index of a set's long lists. A list of a kind is indexed from kIndexedFrom variables
+// on (shorter ones are scanned, which is faster than hashing and keeps nothing per set).
+// Its positions hold the first variable of each name, made again when the list's storage
+// or length changes; a found position is checked against the variable's name, and a name
+// the index lacks is looked for in the list, so variables renamed or replaced in place are
+// found as before.
+struct FsmVariableSet::NameIndex {
+  // An open-addressing table of a list's positions: per entry the upper half of the
+  // name's hash and the position plus one (0: free). The name at a position is compared on
+  // every probe, so a name that a variable no longer has is never found through it.
+  struct Slot {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    std::vector<std::uint64_t> table;
+  };
+  std::array<Slot, 15> slots;
+};
+
+void FsmVariableSet::NameIndexDelete::operator()(NameIndex* index) const noexcept { delete index; }
+
+struct VariableNameLookup {
+  static constexpr std::size_t kIndexedFrom = 16;
+
+  // The list's slot: one per variable class.
+  template <class T>
+  static constexpr std::size_t SlotOf() {
+    using Classes = std::tuple<FsmFloat, FsmInt, FsmBool, FsmString, FsmVector2, FsmVector3, FsmColor, FsmRect,
+                               FsmQuaternion, FsmGameObject, FsmObject, FsmMaterial, FsmTexture, FsmArray, FsmEnum>;
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      std::size_t slot = 0;
+      ((std::is_same_v<T, std::tuple_element_t<I, Classes>> ? (slot = I, true) : false) || ...);
+      return slot;
+    }(std::make_index_sequence<std::tuple_size_v<Classes>>());
+  }
+
+  // The table entry of the first variable named `name`, or of the free entry where the
+  // probe ends.
+  template <class T>
+  static std::uint64_t& Probe(std::vector<std::uint64_t>& table, const FsmVariableSet::List<T>& list,
+                              std::string_view name, std::uint64_t hash) {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      std::uint64_t& entry = table[at];
+      if (entry == 0) return entry;
+      if ((entry >> 32) != (hash >> 32)) continue;
+      const std::shared_ptr<T>& variable = list[(entry & 0xffffffffu) - 1];
+      if (variable != nullptr && variable->Name == name) return entry;
+    }
+  }
+
+  // The first variable of that name in a list of the set.
+  template <class T>
+  static std::shared_ptr<T> Find(const FsmVariableSet& set, const FsmVariableSet::List<T>& list,
+                                 std::string_view name) {
+    if (list.size() < kIndexedFrom || list.size() >= 0xffffffffu) return FindIn(list, name);
+    if (set.nameIndex_ == nullptr) set.nameIndex_.reset(new FsmVariableSet::NameIndex());
+    FsmVariableSet::NameIndex::Slot& slot = set.nameIndex_->slots[SlotOf<T>()];
+    if (slot.data != list.data() || slot.size != list.size()) {
+      slot.table.assign(std::bit_ceil(2 * list.size()), 0);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == nullptr) continue;
+        const std::uint64_t hash = std::hash<std::string_view>{}(list[i]->Name);
+        // A name already entered keeps its first position.
+        if (std::uint64_t& entry = Probe(slot.table, list, list[i]->Name, hash); entry == 0)
+          entry = (hash & ~std::uint64_t{0xffffffffu}) | (i + 1);
+      }
+      slot.data = list.data();
+      slot.size = list.size();
+    }
+    if (const std::uint64_t entry = Probe(slot.table, list, name, std::hash<std::string_view>{}(name)); entry != 0)
+      return list[(entry & 0xffffffffu) - 1];
+    // Not entered: a variable renamed or replaced in place may have the name, so the list
+    // is searched, and indexed again on the next lookup when it has.
+    std::shared_ptr<T> found = FindIn(list, name);
+    if (found != nullptr) slot.data = nullptr;
+    return found;
+  }
+};
+
+namespace {
+
 template <class T>
 std::shared_ptr<T> GetTyped(const FsmVariableSet& set, FsmVariableSet::List<T> FsmVariableSet::*member,
                             std::string_view name) {
-  if (auto found = FindIn(set.*member, name)) return found;
+  if (auto found = VariableNameLookup::Find(set, set.*member, name)) return found;
   if (const FsmVariableSet* globals = FsmVariableSet::GetGlobalVariables()) {
-    if (auto found = FindIn(globals->*member, name)) return found;
+    if (auto found = VariableNameLookup::Find(*globals, globals->*member, name)) return found;
   }
   detail::ReportMissingVariable(name);
   return std::make_shared<T>(name);
@@ -148,7 +236,7 @@ FsmVariableSet* FsmVariableSet::GetGlobalVariables() {
     return GetTyped(*this, &FsmVariableSet::Field, name);                            \
   }                                                                                   \
   std::shared_ptr<Class> FsmVariableSet::FindFsm##Kind(std::string_view name) const { \
-    return FindIn(Field, name);                                                       \
+    return VariableNameLookup::Find(*this, Field, name);                              \
   }
 
 LUDOMAT_TYPED_LOOKUPS(Float, FsmFloat, FloatVariables)
@@ -172,7 +260,7 @@ std::shared_ptr<NamedVariable> FsmVariableSet::FindOwnVariable(std::string_view 
   std::shared_ptr<NamedVariable> found;
   for (VT kind : kFindOrder) {
     WithList(*this, kind, [&](const auto& list) {
-      if (auto variable = FindIn(list, name)) found = std::move(variable);
+      if (auto variable = VariableNameLookup::Find(*this, list, name)) found = std::move(variable);
     });
     if (found) break;
   }
@@ -188,7 +276,8 @@ std::shared_ptr<NamedVariable> FsmVariableSet::FindVariable(std::string_view nam
 std::shared_ptr<NamedVariable> FsmVariableSet::FindVariableOfType(VT type, std::string_view name) const {
   if (type == VT::Unknown) return nullptr;
   std::shared_ptr<NamedVariable> found;
-  if (!WithList(*this, type, [&](const auto& list) { found = FindIn(list, name); })) KindOutOfRange(type);
+  if (!WithList(*this, type, [&](const auto& list) { found = VariableNameLookup::Find(*this, list, name); }))
+    KindOutOfRange(type);
   return found;
 }
 
@@ -279,7 +368,7 @@ void FsmVariableSet::ApplyVariableValuesByName(const FsmVariableSet* source) {
       WithList(*source, kind, [&](const auto& sourceList) {
         if constexpr (std::is_same_v<ElementOf<decltype(sourceList)>, T>) {
           for (const auto& s : sourceList)
-            if (auto v = FindIn(list, s->Name)) CopyValue(*v, *s);
+            if (auto v = VariableNameLookup::Find(*this, list, s->Name)) CopyValue(*v, *s);
         }
       });
     });

@@ -126,6 +126,16 @@ class FsmVariableSet : public engine::rt::Object {
   // Copies values into the first same-named variable of the same kind; names this set
   // lacks are skipped.
   void ApplyVariableValuesByName(const FsmVariableSet* source);
+
+ private:
+  friend struct VariableNameLookup;
+  // Positions by name for the kinds' long lists, made on a lookup in one and made again
+  // when its storage or length has changed (see VariableNameLookup in the source).
+  struct NameIndex;
+  struct NameIndexDelete {
+    void operator()(NameIndex* index) const noexcept;
+  };
+  mutable std::unique_ptr<NameIndex, NameIndexDelete> nameIndex_;
 };
 
 }  // namespace ludomat

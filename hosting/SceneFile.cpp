@@ -158,11 +158,11 @@ class Staging final : public SceneRefResolver {
     return it != ids_.end() ? it->second : engine::Ref<engine::Object>();
   }
 
-  void Build(std::string_view text) {
+  void Build(std::string_view text) { Build(reader_.Parse(text)); }
+  void Build(json root) {
     // The document's parts move into the staging list as they are taken, and each
     // component's part is dropped once its fields are read: the load holds the document
     // and the objects it builds no longer than it needs either.
-    json root = reader_.Parse(text);
     if (!root.is_object()) reader_.Fail("", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& key = it.key();
@@ -610,16 +610,24 @@ std::string& LastError() {
 
 }  // namespace
 
-std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_view text, const std::string& fileName,
-                                                                 engine::Scene scene) {
+namespace {
+// A scene built from its parsed document; a resource cycle is reported with the file's name.
+std::vector<engine::Ref<engine::GameObject>> LoadDocument(json document, const std::string& fileName,
+                                                          engine::Scene scene) {
   const LoadingFile loading(fileName);
   Staging staging(fileName, scene.handle(), false);
   try {
-    staging.Build(text);
+    staging.Build(std::move(document));
   } catch (const engine::ResourceCycleError& e) {
     throw SceneJsonError(EscapeControlCharacters(fileName + ": " + e.what()));
   }
   return staging.Commit();
+}
+}  // namespace
+
+std::vector<engine::Ref<engine::GameObject>> SceneFile::LoadText(std::string_view text, const std::string& fileName,
+                                                                 engine::Scene scene) {
+  return LoadDocument(SceneJsonReader(fileName).Parse(text), fileName, scene);
 }
 
 engine::Ref<FsmTemplate> SceneFile::LoadTemplateText(std::string_view text, const std::string& fileName) {
@@ -648,7 +656,10 @@ engine::Ref<FsmTemplate> SceneFile::LoadTemplateDocument(json&& document, const 
 }
 
 std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& path, engine::Scene scene) {
-  return LoadText(ReadFile(path), path, scene);
+  // The file's text is dropped once parsed (a statement of its own: a temporary would live
+  // through the whole load), so the load never holds it beside the scene.
+  json document = SceneJsonReader(path).Parse(ReadFile(path));
+  return LoadDocument(std::move(document), path, scene);
 }
 
 engine::Ref<engine::GameObject> SceneFile::LoadPrefabText(std::string_view text, const std::string& fileName) {

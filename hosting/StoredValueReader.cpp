@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "core/Fsm.h"
 #include "core/FsmAnimationCurve.h"
@@ -155,6 +158,75 @@ const std::shared_ptr<T>& EntryIfPresent(const ActionParamData::Vars<T>& list, s
   return ActionParamData::At(list, p, "variables");
 }
 
+// Named entries of the typed lists, shared between stores. Once the rebuild has given an
+// action the machine's variable of an entry's name, the entry only keeps what the store
+// persists (name, tooltip, flags and the value stored with it), and a scene of many alike
+// machines holds the same entries many times over. An entry that only its store holds is
+// swapped for an equal one that other stores hold already: nobody else can tell the
+// difference, and the stores' writers replace entries rather than edit them. Entries held
+// elsewhere too (by an action, by the machine) are left alone.
+template <class V>
+class SharedEntries {
+ public:
+  static void Share(std::shared_ptr<V>& entry) {
+    if (entry == nullptr || entry.use_count() != 1 || !entry->UsesVariable()) return;
+    const std::string key = KeyOf(*entry);
+    static std::mutex mutex;
+    static SharedEntries table;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = table.entries_.try_emplace(key);
+    if (!added) {
+      if (std::shared_ptr<V> shared = it->second.lock()) {
+        entry = std::move(shared);
+        return;
+      }
+    }
+    it->second = entry;
+    // Entries of dropped stores go in a sweep once the table has doubled since the last.
+    if (table.entries_.size() >= 2 * table.swept_) {
+      std::erase_if(table.entries_, [](const auto& item) { return item.second.expired(); });
+      table.swept_ = table.entries_.size() < 64 ? 64 : table.entries_.size();
+    }
+  }
+
+ private:
+  // Everything the store keeps of an entry, bytes for its value.
+  static std::string KeyOf(const V& entry) {
+    std::string key;
+    key.reserve(entry.Name.size() + entry.Tooltip.size() + 24);
+    key += entry.Name;
+    key += '\0';
+    key += entry.Tooltip;
+    key += '\0';
+    key += static_cast<char>((entry.UseVariable ? 1 : 0) | (entry.ShowInInspector ? 2 : 0) | (entry.NetworkSync ? 4 : 0));
+    if constexpr (std::is_same_v<V, FsmString>) {
+      key += entry.Value.has_value() ? '1' : '0';
+      if (entry.Value.has_value()) key += *entry.Value;
+    } else {
+      static_assert(std::is_trivially_copyable_v<decltype(entry.Value)>);
+      key.append(reinterpret_cast<const char*>(&entry.Value), sizeof entry.Value);
+    }
+    return key;
+  }
+
+  std::unordered_map<std::string, std::weak_ptr<V>> entries_;
+  std::size_t swept_ = 64;
+};
+
+// The kinds whose entries are shared: the plain-valued variables of one final class.
+template <class V>
+constexpr bool kSharedKind = std::is_same_v<V, FsmFloat> || std::is_same_v<V, FsmInt> || std::is_same_v<V, FsmBool> ||
+                             std::is_same_v<V, FsmVector2> || std::is_same_v<V, FsmVector3> ||
+                             std::is_same_v<V, FsmColor> || std::is_same_v<V, FsmRect> ||
+                             std::is_same_v<V, FsmQuaternion> || std::is_same_v<V, FsmString>;
+
+// A named entry of a store's list, shared as above after its machine variable is found.
+// The lists are the reader's own store's, which it holds for writing.
+template <class V>
+void ShareNamedEntry(const std::shared_ptr<V>& entry) {
+  if constexpr (kSharedKind<V>) SharedEntries<V>::Share(const_cast<std::shared_ptr<V>&>(entry));
+}
+
 }  // namespace
 
 StoredValueReader::StoredValueReader(ActionParamData& store, const Fsm* fsm) : store_(store), fsm_(fsm) {
@@ -229,7 +301,9 @@ std::shared_ptr<V> StoredValueReader::Versioned(const ActionParamData::Vars<V>& 
   if (DataVersion() < 2) return unpack(fsm_, bytes_, p, ByteCount(i));
   if (const std::shared_ptr<V>& entry = EntryIfPresent(list, p)) {
     if (entry->Name.empty()) return entry;
-    return (NeedVariables(fsm_).*get)(entry->Name);
+    std::shared_ptr<V> variable = (NeedVariables(fsm_).*get)(entry->Name);
+    ShareNamedEntry(entry);
+    return variable;
   }
   return std::make_shared<V>();
 }
@@ -241,7 +315,9 @@ std::shared_ptr<V> StoredValueReader::Listed(const ActionParamData::Vars<V>& lis
   const std::shared_ptr<V>& entry = ActionParamData::At(list, p, name);
   if (entry == nullptr) return std::make_shared<V>();
   if (entry->Name.empty()) return entry;
-  return (NeedVariables(fsm_).*get)(entry->Name);
+  std::shared_ptr<V> variable = (NeedVariables(fsm_).*get)(entry->Name);
+  ShareNamedEntry(entry);
+  return variable;
 }
 
 // Material and texture variables are plain object entries: a copy of their own kind.

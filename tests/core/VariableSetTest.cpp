@@ -132,6 +132,42 @@ TEST_F(VariableSetTest, FindVariableKindOrderDecidesAcrossKinds) {
   EXPECT_TRUE(set.GetVariablesOfClass(ReflectionUtil::GetGlobalType("Ludomat.NamedVariable")).empty());
 }
 
+// Long lists are looked up through an index of names: it follows lists that grow, shrink
+// or are replaced, and variables renamed or swapped in place, and keeps the first match.
+TEST_F(VariableSetTest, LookupsInLongListsFollowEveryChangeOfTheList) {
+  FsmVariableSet set;
+  for (int i = 0; i < 40; ++i) set.FloatVariables.push_back(FloatNamed(("v" + std::to_string(i)).c_str(), i));
+  set.FloatVariables.push_back(FloatNamed("v7", 99.0f));  // a second of that name
+  EXPECT_EQ(set.FindFsmFloat("v7")->Value, 7.0f);
+  EXPECT_EQ(set.GetFsmFloat("v39")->Value, 39.0f);
+  EXPECT_EQ(set.FindFsmFloat("v40"), nullptr);
+
+  set.FloatVariables.push_back(FloatNamed("v40", 40.0f));
+  EXPECT_EQ(set.FindFsmFloat("v40")->Value, 40.0f);
+  set.FloatVariables.erase(set.FloatVariables.begin() + 7);
+  EXPECT_EQ(set.FindFsmFloat("v7")->Value, 99.0f);
+  EXPECT_EQ(set.FindFsmFloat("v8")->Value, 8.0f);
+
+  set.FloatVariables[3]->Name = "renamed";
+  EXPECT_EQ(set.FindFsmFloat("renamed")->Value, 3.0f);
+  EXPECT_EQ(set.FindFsmFloat("v3"), nullptr);
+  set.FloatVariables[4] = FloatNamed("swapped", -4.0f);
+  EXPECT_EQ(set.FindFsmFloat("swapped")->Value, -4.0f);
+  EXPECT_EQ(set.FindFsmFloat("v4"), nullptr);
+  EXPECT_EQ(set.FindVariable("v5")->VariableType(), VT::Float);
+  EXPECT_EQ(set.FindVariableOfType(VT::Float, "v6").get(), set.FloatVariables[6].get());
+
+  std::vector<std::shared_ptr<FsmFloat>> other;
+  for (int i = 0; i < 20; ++i) other.push_back(FloatNamed(("w" + std::to_string(i)).c_str(), -i));
+  set.FloatVariables = other;
+  EXPECT_EQ(set.FindFsmFloat("w19")->Value, -19.0f);
+  EXPECT_EQ(set.FindFsmFloat("v8"), nullptr);
+  // A copy has its own index.
+  const FsmVariableSet copy(set);
+  EXPECT_EQ(copy.FindFsmFloat("w3")->Value, -3.0f);
+  EXPECT_NE(copy.FindFsmFloat("w3").get(), set.FindFsmFloat("w3").get());
+}
+
 TEST_F(VariableSetTest, GlobalFallback) {
   auto globalSpeed = FloatNamed("speed", 10);
   auto globalOnly = FloatNamed("gravity", 9.8f);

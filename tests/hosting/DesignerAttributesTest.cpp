@@ -161,6 +161,7 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmHost", {24}},          // the machine and the listed flag
       {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
       {"Ludomat.FsmAnimationCurve", {8}},  // the no-curve mark, which the stored forms do not keep
+      {"Ludomat.FsmVariableSet", {8}},     // the index of its long lists' names, made on lookups
   };
   InstallKitModules();
   const rt::Module* kit = reg().FindModule("Ludomat");

@@ -123,6 +123,47 @@ TEST_F(StoredValueTest, OwnerReferenceWithOptionResolvesItsVariable) {
   EXPECT_EQ(r->owner->GameObject.get(), player.get());
 }
 
+// Once an action has the machine's variable, a named entry that only its store holds is
+// swapped for an alike one another store holds; entries that differ in what is stored,
+// literals (the action's own object) and entries held elsewhere stay each store's own.
+TEST_F(StoredValueTest, AlikeNamedEntriesOnlyTheirStoresHoldAreShared) {
+  std::vector<std::shared_ptr<Fsm>> machines;
+  const auto rebuilt = [&](float storedValue, std::shared_ptr<FsmFloat>* held = nullptr) {
+    auto action = std::make_shared<VersionedAction>();
+    action->floatVar = std::make_shared<FsmFloat>("speed");
+    action->floatVar->Value = storedValue;
+    action->intVar = FsmInt::FromRaw(3);
+    if (held != nullptr) *held = action->floatVar.shared();
+    auto state = StoredState(2, {action});
+    action.reset();
+    auto speed = std::make_shared<FsmFloat>("speed");
+    fsm->Variables->FloatVariables = {speed};
+    machines.push_back(fsm);
+    auto loaded = std::dynamic_pointer_cast<VersionedAction>(Rebuild(*state).at(0));
+    EXPECT_EQ(loaded->floatVar.get(), speed.get());
+    EXPECT_EQ(loaded->intVar.get(), state->ActionData->IntVars->at(0).get());
+    return std::make_pair(state, loaded);
+  };
+  auto [a, actionA] = rebuilt(2.0f);
+  auto [b, actionB] = rebuilt(2.0f);
+  auto [c, actionC] = rebuilt(9.0f);
+  std::shared_ptr<FsmFloat> held;
+  auto [d, actionD] = rebuilt(2.0f, &held);
+
+  const auto entry = [](const std::shared_ptr<FsmState>& state) { return state->ActionData->FloatVars->at(0); };
+  EXPECT_EQ(entry(a), entry(b));
+  EXPECT_NE(entry(c), entry(a));
+  EXPECT_EQ(entry(c)->Value, 9.0f);
+  EXPECT_EQ(entry(d), held);
+  EXPECT_NE(actionA->intVar.get(), actionB->intVar.get());
+  EXPECT_EQ(entry(b)->Name, "speed");
+  EXPECT_EQ(entry(b)->Value, 2.0f);
+  // A rebuild of a store holding a shared entry reads it as before.
+  auto again = std::dynamic_pointer_cast<VersionedAction>(Rebuild(*b).at(0));
+  EXPECT_EQ(again->floatVar.get(), machines[1]->Variables->FloatVariables.at(0).get());
+  EXPECT_EQ(Errors(), Texts{});
+}
+
 TEST_F(StoredValueTest, Version1ReadsVariablesTextsAndEventsFromBytes) {
   auto action = std::make_shared<VersionedAction>();
   action->floatVar = 2.5f;
