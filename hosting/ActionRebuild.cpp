@@ -125,6 +125,139 @@ std::shared_ptr<FsmStateAction> Placeholder(ActionParamContext& context, std::st
   return placeholder;
 }
 
+// The offered actions of the open scopes, by state, with the store they were written to.
+struct OfferedActions {
+  std::weak_ptr<ActionParamData> store;
+  std::vector<std::shared_ptr<FsmStateAction>> actions;
+};
+
+struct Offers {
+  int depth = 0;
+  std::unordered_map<const FsmState*, OfferedActions> byState;
+};
+
+Offers& OpenOffers() {
+  thread_local Offers offers;
+  return offers;
+}
+
+// The actions offered for the state's current store (taken: a state uses them once).
+std::vector<std::shared_ptr<FsmStateAction>> TakeOffered(const FsmState& state) {
+  Offers& offers = OpenOffers();
+  if (offers.byState.empty()) return {};
+  const auto it = offers.byState.find(&state);
+  if (it == offers.byState.end()) return {};
+  OfferedActions offered = std::move(it->second);
+  offers.byState.erase(it);
+  const std::shared_ptr<ActionParamData> store = offered.store.lock();
+  if (store == nullptr || store != state.ActionData ||
+      offered.actions.size() != static_cast<std::size_t>(store->GetActionCount()))
+    return {};
+  return std::move(offered.actions);
+}
+
+// Where the stored values of action `i` start, when its lists agree.
+bool StoredParamsConsistent(const ActionParamData& store, std::int32_t i) {
+  const std::size_t params = store.ParamPositions.size();
+  const auto at = static_cast<std::size_t>(i);
+  const bool hasFirst = at < store.FirstParam.size() && store.FirstParam[at] >= 0 &&
+                        static_cast<std::size_t>(store.FirstParam[at]) <= params;
+  return store.ParamCodes.size() == params && store.ParamNames.size() == params && hasFirst;
+}
+
+// The stored values of action `i` assigned to `action`'s fields, field by field; an error
+// is reported and the next field still loads. A field that fails keeps its Reset value:
+// for an action that was not new (`adopted`), that value is taken from a new instance.
+void LoadStoredFields(ActionParamContext& context, const ActionPlan& plan, const rt::Type& type,
+                      const std::shared_ptr<FsmStateAction>& action, StoredValueReader& reader, std::int32_t i,
+                      bool adopted) {
+  ActionParamData& store = *context.State->ActionData;
+  store.ParamCursor = store.FirstParam[static_cast<std::size_t>(i)];
+  rt::Box target;
+  if (plan.anyBoxed) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
+  // The C++ object of the class that declares the fields in hand (own fields come
+  // first, then each base's).
+  const rt::Type* declaring = nullptr;
+  void* object = nullptr;
+  for (const PlannedField& planned : plan.fields) {
+    const rt::FieldInfo* field = planned.field;
+    context.ParameterName = field->Name();
+    const std::int32_t entry = store.ParamCursor;
+    try {
+      if (planned.form != StoredValueReader::FieldForm::Boxed && planned.declaring != declaring) {
+        declaring = planned.declaring;
+        object = declaring->CastFromObject(action.get());
+      }
+      if (planned.form != StoredValueReader::FieldForm::Boxed && object != nullptr) {
+        reader.LoadFieldInPlace(static_cast<char*>(object) + planned.offset, planned.form, entry);
+      } else {
+        if (target.IsNone()) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
+        reader.LoadActionField(target, *field, entry);
+      }
+    } catch (const std::exception& error) {
+      // The next field reads the entry after this one's nested entries, wherever the
+      // failed read stopped.
+      try {
+        store.ParamCursor = StoredValueReader::EntryEnd(store, entry, store.GetParamCount()) - 1;
+      } catch (const std::exception&) {
+        store.ParamCursor = entry;
+      }
+      LogLoadError(std::string(texts::kFieldLoadLead) + GetStateLabel(context.State) +
+                   std::string(texts::kActionIndexLead) + std::to_string(i) + " " + type.FullName() +
+                   std::string(texts::kFieldSeparator) + field->Name() + std::string(texts::kFieldLoadText) +
+                   error.what());
+      if (adopted) {
+        try {
+          if (const auto fresh = ActionRebuild::NewAction(type)) {
+            rt::Box into(std::static_pointer_cast<rt::Object>(action));
+            field->SetValue(into, field->GetValue(rt::Box(std::static_pointer_cast<rt::Object>(fresh))));
+          }
+        } catch (const std::exception&) {
+          // The field keeps what it has.
+        }
+      }
+    }
+    ++store.ParamCursor;
+  }
+}
+
+// The stored display name and flags of action `i`.
+void ApplyStoredFlags(const ActionParamData& store, std::int32_t i, FsmStateAction& action) {
+  const auto at = static_cast<std::size_t>(i);
+  if (at < store.DisplayNames.size()) {
+    action.Name = store.DisplayNames[at];
+    if (!LudomatGlobals::IsBuilding() && !FsmHost::Deserializing && action.Name == texts::kAutoNamePlaceholder) {
+      action.Name = action.AutoName();
+      action.IsAutoNamed = true;
+    }
+  }
+  if (at < store.EnabledFlags.size()) action.Enabled = store.EnabledFlags[at];
+  action.IsOpen = at < store.OpenFlags.size() ? static_cast<bool>(store.OpenFlags[at]) : true;
+}
+
+// The offered action for stored action `i`, given the stored values as a new one would
+// be; none when the store's action is not one the rebuild loads in place from a class
+// found under its stored name (then it is made anew, with the rebuild's reports).
+std::shared_ptr<FsmStateAction> AdoptAction(ActionParamContext& context, std::int32_t i,
+                                            std::shared_ptr<FsmStateAction> offered) {
+  ActionParamData& store = *context.State->ActionData;
+  if (offered == nullptr || context.State->Fsm == nullptr) return nullptr;
+  const rt::Type* type = ActionRebuild::GetActionType(store.TypeNames[static_cast<std::size_t>(i)]);
+  if (type == nullptr || type != &offered->GetType()) return nullptr;
+  const ActionPlan& plan = PlanFor(*type);
+  if (!plan.creatable || plan.anyBoxed || !StoredParamsConsistent(store, i)) return nullptr;
+  if (static_cast<std::size_t>(i) >= store.LayoutHashes.size() ||
+      store.LayoutHashes[static_cast<std::size_t>(i)] != ActionParamData::GetActionTypeHashCode(*type))
+    return nullptr;
+  context.ActionIndex = i;
+  context.ParameterName = {};
+  context.Action = offered;
+  StoredValueReader reader(store, context.Machine);
+  LoadStoredFields(context, plan, *type, offered, reader, i, true);
+  ApplyStoredFlags(store, i, *offered);
+  return offered;
+}
+
 std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRewrite) {
   ActionParamData& store = *state.ActionData;
   ActionParamContext context;
@@ -134,8 +267,12 @@ std::vector<std::shared_ptr<FsmStateAction>> Rebuild(FsmState& state, bool mayRe
   actions.reserve(static_cast<std::size_t>(store.GetActionCount()));
   store.BytesCache = store.Bytes;
   ActionParamData::ResaveNeeded = false;
+  std::vector<std::shared_ptr<FsmStateAction>> offered = TakeOffered(state);
   for (std::int32_t i = 0; i < store.GetActionCount(); ++i) {
-    if (auto action = ActionRebuild::CreateAction(context, i)) actions.push_back(std::move(action));
+    std::shared_ptr<FsmStateAction> action;
+    if (static_cast<std::size_t>(i) < offered.size()) action = AdoptAction(context, i, std::move(offered[i]));
+    if (action == nullptr) action = ActionRebuild::CreateAction(context, i);
+    if (action != nullptr) actions.push_back(std::move(action));
   }
   if (ActionParamData::ResaveNeeded && mayRewrite && !context.KeepStore && !LudomatGlobals::IsBuilding()) {
     try {
@@ -217,7 +354,7 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
   const bool hasFirst = static_cast<std::size_t>(i) < store.FirstParam.size() &&
                         store.FirstParam[static_cast<std::size_t>(i)] >= 0 &&
                         static_cast<std::size_t>(store.FirstParam[static_cast<std::size_t>(i)]) <= params;
-  bool consistent = store.ParamCodes.size() == params && store.ParamNames.size() == params && hasFirst;
+  bool consistent = StoredParamsConsistent(store, i);
   const bool hashKnown = static_cast<std::size_t>(i) < store.LayoutHashes.size();
   const bool hashMatches = hashKnown && store.LayoutHashes[static_cast<std::size_t>(i)] ==
                                             ActionParamData::GetActionTypeHashCode(*type);
@@ -261,56 +398,8 @@ std::shared_ptr<FsmStateAction> ActionRebuild::CreateAction(ActionParamContext& 
     consistent = false;
   }
 
-  if (consistent) {
-    store.ParamCursor = store.FirstParam[static_cast<std::size_t>(i)];
-    rt::Box target;
-    if (plan.anyBoxed) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
-    // The C++ object of the class that declares the fields in hand (own fields come
-    // first, then each base's).
-    const rt::Type* declaring = nullptr;
-    void* object = nullptr;
-    for (const PlannedField& planned : plan.fields) {
-      const rt::FieldInfo* field = planned.field;
-      context.ParameterName = field->Name();
-      const std::int32_t entry = store.ParamCursor;
-      try {
-        if (planned.form != StoredValueReader::FieldForm::Boxed && planned.declaring != declaring) {
-          declaring = planned.declaring;
-          object = declaring->CastFromObject(action.get());
-        }
-        if (planned.form != StoredValueReader::FieldForm::Boxed && object != nullptr) {
-          reader.LoadFieldInPlace(static_cast<char*>(object) + planned.offset, planned.form, entry);
-        } else {
-          if (target.IsNone()) target = rt::Box(std::static_pointer_cast<rt::Object>(action));
-          reader.LoadActionField(target, *field, entry);
-        }
-      } catch (const std::exception& error) {
-        // The next field reads the entry after this one's nested entries, wherever the
-        // failed read stopped.
-        try {
-          store.ParamCursor = StoredValueReader::EntryEnd(store, entry, store.GetParamCount()) - 1;
-        } catch (const std::exception&) {
-          store.ParamCursor = entry;
-        }
-        LogLoadError(std::string(texts::kFieldLoadLead) + GetStateLabel(context.State) +
-                     std::string(texts::kActionIndexLead) + std::to_string(i) + " " + type->FullName() +
-                     std::string(texts::kFieldSeparator) + field->Name() + std::string(texts::kFieldLoadText) +
-                     error.what());
-      }
-      ++store.ParamCursor;
-    }
-  }
-
-  const auto at = static_cast<std::size_t>(i);
-  if (at < store.DisplayNames.size()) {
-    action->Name = store.DisplayNames[at];
-    if (!LudomatGlobals::IsBuilding() && !FsmHost::Deserializing && action->Name == texts::kAutoNamePlaceholder) {
-      action->Name = action->AutoName();
-      action->IsAutoNamed = true;
-    }
-  }
-  if (at < store.EnabledFlags.size()) action->Enabled = store.EnabledFlags[at];
-  action->IsOpen = at < store.OpenFlags.size() ? static_cast<bool>(store.OpenFlags[at]) : true;
+  if (consistent) LoadStoredFields(context, plan, *type, action, reader, i, false);
+  ApplyStoredFlags(store, i, *action);
   return action;
 }
 
@@ -342,5 +431,20 @@ std::vector<std::shared_ptr<FsmStateAction>> LoadStateActions(FsmState& state) {
 }  // namespace
 
 void InstallActionRebuild() { FsmState::ActionLoader = &LoadStateActions; }
+
+BuiltActionOffer::BuiltActionOffer() { ++OpenOffers().depth; }
+
+BuiltActionOffer::~BuiltActionOffer() {
+  Offers& offers = OpenOffers();
+  if (--offers.depth == 0) offers.byState.clear();
+}
+
+bool BuiltActionOffer::Open() noexcept { return OpenOffers().depth > 0; }
+
+void BuiltActionOffer::Offer(const FsmState& state, std::vector<std::shared_ptr<FsmStateAction>> actions) {
+  Offers& offers = OpenOffers();
+  if (offers.depth == 0) return;
+  offers.byState[&state] = OfferedActions{state.ActionData, std::move(actions)};
+}
 
 }  // namespace ludomat

@@ -78,6 +78,28 @@ class ActionRebuild {
   static void LogInfo(const ActionParamContext& context, std::string_view text);
 };
 
+// Actions a scene loader built from a state's readable data, handed to the state's first
+// rebuild instead of being made a second time from the store it wrote for them. While a
+// scope is open (scopes nest; the offers go when the outermost closes), the rebuild takes
+// the offered action for each stored action that it could load in place (its class found
+// under the stored name, the stored layout current, every field of a form written in
+// place) and gives it the stored values exactly as it gives a new action: the machine's
+// variables for named ones, the store's own entries, the stored name and flags. Any other
+// stored action is made anew, as without an offer.
+class BuiltActionOffer {
+ public:
+  BuiltActionOffer();
+  ~BuiltActionOffer();
+  BuiltActionOffer(const BuiltActionOffer&) = delete;
+  BuiltActionOffer& operator=(const BuiltActionOffer&) = delete;
+
+  // True inside a scope.
+  static bool Open() noexcept;
+  // The actions that `state`'s store was just written from, in its order (nothing outside
+  // a scope).
+  static void Offer(const FsmState& state, std::vector<std::shared_ptr<FsmStateAction>> actions);
+};
+
 // Registers MissingAction in the current module (the kit's).
 void RegisterRebuildTypes(engine::rt::TypeRegistry& registry);
 // Makes states rebuild their actions from their stores (FsmState::ActionLoader).

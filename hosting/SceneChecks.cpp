@@ -39,12 +39,19 @@ using texts::checks::Quote;
 using MachineNames = std::map<const engine::GameObject*, std::vector<std::string>>;
 
 // Where a finding is: the place of the machine, state and action, and what the checks of
-// one machine share.
+// one machine share. The place's text is made only for a finding (most actions have none).
 struct Place {
   const LoadedMachine& loaded;
   const Fsm& fsm;
   const MachineNames& names;
-  std::string prefix;  // "<file>: objects[3] \"Name\" : Machine : State : action 2 Type : "
+  const std::string& statePrefix;  // "<file>: objects[3] \"Name\" : Machine : State : "
+  std::size_t index;
+  const FsmStateAction& action;
+
+  // "<state prefix>action 2 Type : "
+  std::string prefix() const {
+    return statePrefix + "action " + std::to_string(index) + " " + labels::StripNamespace(action.ToString()) + " : ";
+  }
 };
 
 void Warn(const std::string& text) { engine::Debug::LogWarning(text); }
@@ -67,7 +74,7 @@ void CheckMachineName(const Place& place, const std::string& param, const FsmOwn
     if (machine == *name->Value) return;
   std::string list;
   for (const std::string& machine : machines->second) list += (list.empty() ? "" : ", ") + Quote(machine);
-  Warn(place.prefix + texts::checks::MachineNameUnknown(param, *name->Value, object->name(), list));
+  Warn(place.prefix() + texts::checks::MachineNameUnknown(param, *name->Value, object->name(), list));
 }
 
 bool IsEngineObject(const rt::Object* object) { return dynamic_cast<const engine::Object*>(object) != nullptr; }
@@ -83,32 +90,40 @@ void CheckAxisName(const Place& place, const std::string& param, const rt::Box& 
   std::set<std::string> listed;
   for (const engine::InputAxis& axis : engine::InputManager::axes())
     if (listed.insert(axis.name).second) axes += (axes.empty() ? "" : ", ") + Quote(axis.name);
-  Warn(place.prefix + texts::checks::AxisUnknown(param, *name->Value, axes));
+  Warn(place.prefix() + texts::checks::AxisUnknown(param, *name->Value, axes));
 }
 
 // A parameter's value: a variable it names, an event target that names a machine, and
-// the parts of records and lists, a few levels down.
-void CheckValue(const Place& place, const std::string& param, const rt::Box& value, int depth) {
+// the parts of records and lists, a few levels down. `param` is the parameter's path: the
+// parts add their names to it and take them off again.
+void CheckValue(const Place& place, std::string& param, const rt::Box& value, int depth) {
   if (value.Kind() != rt::BoxKind::Object || depth > 3) return;
   const rt::Object* object = value.AsObject().get();
   if (const auto* variable = dynamic_cast<const NamedVariable*>(object)) {
     if (variable->UsesVariable() && place.fsm.Variables && !place.fsm.Variables->FindVariable(variable->Name))
-      Warn(place.prefix + texts::checks::VariableUnknown(param, variable->Name));
+      Warn(place.prefix() + texts::checks::VariableUnknown(param, variable->Name));
     return;
   }
+  const std::size_t length = param.size();
   if (const auto* target = dynamic_cast<const FsmEventTarget*>(object)) {
     if (target->target == EventTargetKind::GameObjectFsm)
       CheckMachineName(place, param + ".fsmName", target->gameObject.get(), target->fsmName.get());
   }
   if (const auto* array = dynamic_cast<const rt::Array*>(object)) {
-    for (std::int32_t i = 0; i < array->Length(); ++i)
-      CheckValue(place, param + "[" + std::to_string(i) + "]", array->GetValue(i), depth + 1);
+    for (std::int32_t i = 0; i < array->Length(); ++i) {
+      param.append("[").append(std::to_string(i)).append("]");
+      CheckValue(place, param, array->GetValue(i), depth + 1);
+      param.resize(length);
+    }
     return;
   }
   if (IsEngineObject(object)) return;
   const rt::Type& type = rt::TypeRegistry::Instance().TypeOfObject(*object);
-  for (const rt::FieldInfo* field : type.GetFields())
-    CheckValue(place, param + "." + field->Name(), field->GetValue(value), depth + 1);
+  for (const rt::FieldInfo* field : type.GetFields()) {
+    param.append(".").append(field->Name());
+    CheckValue(place, param, field->GetValue(value), depth + 1);
+    param.resize(length);
+  }
 }
 
 // An action's parameters; a send by machine name (an owner reference, a machine name and
@@ -119,9 +134,11 @@ void CheckAction(const Place& place, const std::shared_ptr<FsmStateAction>& acti
   const FsmOwnerRef* owner = nullptr;
   const FsmString* machineName = nullptr;
   bool sends = false;
+  std::string param;
   for (const rt::FieldInfo* field : type.GetFields()) {
     const rt::Box value = field->GetValue(boxed);
-    CheckValue(place, field->Name(), value, 0);
+    param.assign(field->Name());
+    CheckValue(place, param, value, 0);
     CheckAxisName(place, field->Name(), value);
     const rt::Object* object = value.Kind() == rt::BoxKind::Object ? value.AsObject().get() : nullptr;
     if (field->Name() == "gameObject") owner = dynamic_cast<const FsmOwnerRef*>(object);
@@ -179,12 +196,10 @@ void CheckMachine(const LoadedMachine& loaded, const MachineNames& names, GuiUse
     const auto& actions = state->Actions;
     for (std::size_t i = 0; i < actions.size(); ++i) {
       if (!actions[i]) continue;
-      const Place place{loaded, *fsm, names,
-                        statePrefix + "action " + std::to_string(i) + " " + labels::StripNamespace(actions[i]->ToString()) +
-                            " : "};
+      const Place place{loaded, *fsm, names, statePrefix, i, *actions[i]};
       CheckAction(place, actions[i]);
-      if (gui.firstGuiAction.empty() && !fsm->HandleOnGUI && IsGuiAction(*actions[i])) gui.firstGuiAction = place.prefix;
-      if (labels::StripNamespace(actions[i]->ToString()) == "EnableGUI") gui.makesGui = true;
+      if (gui.firstGuiAction.empty() && !fsm->HandleOnGUI && IsGuiAction(*actions[i])) gui.firstGuiAction = place.prefix();
+      if (!gui.makesGui && labels::StripNamespace(actions[i]->ToString()) == "EnableGUI") gui.makesGui = true;
     }
   }
 }

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -19,6 +20,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/AtomicFile.h"
+#include "engine/runtime/ObjectArena.h"
+#include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/render/Renderer.h"
@@ -46,9 +49,12 @@ using json = nlohmann::json;
 
 namespace {
 
-const rt::Type& TypeOf(std::type_index cpp) {
-  const rt::Type* type = rt::TypeRegistry::Instance().FindByCppType(cpp);
-  if (type == nullptr) throw SceneJsonError(std::string("type not registered: ") + cpp.name());
+// The registered type of a C++ class (cached per registry generation: the loader asks for
+// the same few types for every object and action).
+template <class T>
+const rt::Type& TypeOf() {
+  const rt::Type* type = rt::CachedCppType<T>();
+  if (type == nullptr) throw SceneJsonError(std::string("type not registered: ") + typeid(T).name());
   return *type;
 }
 
@@ -309,8 +315,8 @@ class Staging final : public SceneRefResolver {
     objects_.push_back(std::move(staged));
     StagedObject& self = objects_.back();
     engine::Transform& transform = *self.gameObject->transformPtr();
-    const rt::Type& vector3 = TypeOf(typeid(engine::Vector3));
-    const rt::Type& quaternion = TypeOf(typeid(engine::Quaternion));
+    const rt::Type& vector3 = TypeOf<engine::Vector3>();
+    const rt::Type& quaternion = TypeOf<engine::Quaternion>();
     auto vectorAt = [&](const json& v, std::string_view keyPath) {
       return *static_cast<const engine::Vector3*>(reader_.ReadValue(v, vector3, keyPath).ValuePtr());
     };
@@ -374,9 +380,9 @@ class Staging final : public SceneRefResolver {
     path += " " + typeName;
     const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
     if (type == nullptr) reader_.Fail(path, "unknown type " + Quote(typeName));
-    const rt::Type& componentType = TypeOf(typeid(engine::Component));
+    const rt::Type& componentType = TypeOf<engine::Component>();
     if (!componentType.IsAssignableFrom(*type)) reader_.Fail(path, typeName + " is not a component");
-    if (TypeOf(typeid(engine::Transform)).IsAssignableFrom(*type))
+    if (TypeOf<engine::Transform>().IsAssignableFrom(*type))
       reader_.Fail(path, "the transform is the object's own and is not listed among its components");
     rt::Box made;
     try {
@@ -399,8 +405,8 @@ class Staging final : public SceneRefResolver {
     }
     if (auto enabled = value.find("enabled"); enabled != value.end()) {
       if (!enabled->is_boolean()) reader_.Fail(path + ".enabled", "expected a boolean");
-      if (!TypeOf(typeid(engine::Behaviour)).IsAssignableFrom(*type) &&
-          !TypeOf(typeid(engine::Renderer)).IsAssignableFrom(*type))
+      if (!TypeOf<engine::Behaviour>().IsAssignableFrom(*type) &&
+          !TypeOf<engine::Renderer>().IsAssignableFrom(*type))
         reader_.Fail(path + ".enabled", typeName + " has no enabled flag");
       staged.enabled = enabled->get<bool>();
       staged.hasEnabled = true;
@@ -513,10 +519,16 @@ class Staging final : public SceneRefResolver {
       if (machine->DataVersion == 0) machine->DataVersion = 2;
       std::vector<std::shared_ptr<FsmStateAction>> actions;
       actions.reserve(entry.readable.size());
-      std::string actionPath;
-      for (std::size_t i = 0; i < entry.readable.size(); ++i) {
-        actionPath.assign(entry.path).append(".Actions[").append(std::to_string(i)).append("]");
-        actions.push_back(ReadAction(reader, entry.readable[i], actionPath));
+      {
+        // The actions may become the state's own (see BuiltActionOffer): they are packed as
+        // the machine packs the actions it makes.
+        const std::optional<engine::rt::ArenaScope> packed =
+            BuiltActionOffer::Open() ? std::make_optional<engine::rt::ArenaScope>() : std::nullopt;
+        std::string actionPath;
+        for (std::size_t i = 0; i < entry.readable.size(); ++i) {
+          actionPath.assign(entry.path).append(".Actions[").append(std::to_string(i)).append("]");
+          actions.push_back(ReadAction(reader, entry.readable[i], actionPath));
+        }
       }
       state.ActionData = std::make_shared<ActionParamData>();
       try {
@@ -525,8 +537,10 @@ class Staging final : public SceneRefResolver {
         reader.Fail(entry.path + ".Actions", std::string("the actions cannot be stored: ") + e.what());
       }
       ShrinkToFit(*state.ActionData);
-      // Without the rebuild the state runs the actions as built here.
+      // Without the rebuild the state runs the actions as built here; with it, the rebuild
+      // may take them rather than make them again from the store.
       if (FsmState::ActionLoader == nullptr) state.Actions = std::move(actions);
+      else BuiltActionOffer::Offer(state, std::move(actions));
     }
   }
 
@@ -539,7 +553,7 @@ class Staging final : public SceneRefResolver {
     path.append(" ").append(typeName);
     const rt::Type* type = ReflectionUtil::GetGlobalType(typeName);
     if (type == nullptr) reader.Fail(path, "unknown type " + Quote(typeName));
-    if (!TypeOf(typeid(FsmStateAction)).IsAssignableFrom(*type) || type->IsAbstract())
+    if (!TypeOf<FsmStateAction>().IsAssignableFrom(*type) || type->IsAbstract())
       reader.Fail(path, typeName + " is not an action class");
     // Parameters the scene leaves out keep the action's Reset values.
     const auto action = ActionRebuild::NewAction(*type);
@@ -615,6 +629,7 @@ namespace {
 std::vector<engine::Ref<engine::GameObject>> LoadDocument(json document, const std::string& fileName,
                                                           engine::Scene scene) {
   const LoadingFile loading(fileName);
+  const BuiltActionOffer offer;
   Staging staging(fileName, scene.handle(), false);
   try {
     staging.Build(std::move(document));
@@ -642,7 +657,7 @@ engine::Ref<FsmTemplate> SceneFile::LoadTemplateDocument(json&& document, const 
   const auto typeKey = root.find("$type");
   if (typeKey == root.end() || !typeKey->is_string()) reader.Fail("", "an asset names its class with \"$type\"");
   const rt::Type* type = ReflectionUtil::GetGlobalType(typeKey->get<std::string>());
-  const rt::Type& templateType = TypeOf(typeid(FsmTemplate));
+  const rt::Type& templateType = TypeOf<FsmTemplate>();
   if (type == nullptr || !templateType.IsAssignableFrom(*type) || type->IsAbstract())
     reader.Fail("$type", "expected " + templateType.FullName() + " or a class derived from it");
   std::vector<StateActions> actions;
@@ -664,6 +679,7 @@ std::vector<engine::Ref<engine::GameObject>> SceneFile::Load(const std::string& 
 
 engine::Ref<engine::GameObject> SceneFile::LoadPrefabText(std::string_view text, const std::string& fileName) {
   const LoadingFile loading(fileName);
+  const BuiltActionOffer offer;
   Staging staging(fileName, 0, true);
   staging.Build(text);
   return staging.Commit().front();
@@ -706,8 +722,8 @@ json SceneFile::Write(engine::Scene scene) {
     for (std::size_t c = 1; c < object->componentCount(); ++c) refs.ids[object->GetComponentAtIndex(c).ptr()] = next++;
   }
   SceneJsonWriter writer(scene.name(), &refs);
-  const rt::Type& vector3 = TypeOf(typeid(engine::Vector3));
-  const rt::Type& quaternion = TypeOf(typeid(engine::Quaternion));
+  const rt::Type& vector3 = TypeOf<engine::Vector3>();
+  const rt::Type& quaternion = TypeOf<engine::Quaternion>();
   json out = json::array();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     engine::GameObject& object = *objects[i];

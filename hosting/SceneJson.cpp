@@ -40,7 +40,7 @@ using json_path::Join;
 
 bool HasKey(const json& object, const char* key) { return object.is_object() && object.contains(key); }
 
-const rt::Type* VariableKindType() { return rt::TypeRegistry::Instance().FindByCppType(typeid(VariableType)); }
+const rt::Type* VariableKindType() { return rt::CachedCppType<VariableType>(); }
 
 const rt::Type* NamedVariableType() { return rt::CachedCppType<NamedVariable>(); }
 const rt::Type* EngineObjectType() { return rt::CachedCppType<engine::Object>(); }
@@ -89,17 +89,17 @@ class BoundedJsonParser {
   bool string(string_t& v) { return Value() && dom_.string(v); }
   bool binary(binary_t& v) { return Value() && dom_.binary(v); }
   bool key(string_t& k) {
-    frames_.back().key = k;
+    frames_[depth_ - 1].key.assign(k);
     return dom_.key(k);
   }
   bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
   bool end_object() {
-    frames_.pop_back();
+    --depth_;
     return dom_.end_object();
   }
   bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
   bool end_array() {
-    frames_.pop_back();
+    --depth_;
     return dom_.end_array();
   }
   bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
@@ -147,7 +147,7 @@ class BoundedJsonParser {
 
   std::string Path() const {
     std::string path;
-    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < depth_; ++i) {
       const Frame& frame = frames_[i];
       path = frame.array ? json_path::Index(path, frame.count - 1) : json_path::Join(path, Shorten(frame.key));
     }
@@ -156,14 +156,20 @@ class BoundedJsonParser {
 
   // A value starts: it is the next item of an enclosing array.
   bool Value() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    if (depth_ > 0 && frames_[depth_ - 1].array) ++frames_[depth_ - 1].count;
     return true;
   }
 
+  // Frames stay when their value closes: the next value at that depth reuses the frame
+  // and its key's buffer, so keys are not allocated again for every object.
   bool Open(bool array) {
     Value();
-    frames_.push_back(Frame{array, 0, {}});
-    if (frames_.size() <= kMaxJsonDepth) return true;
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[depth_++];
+    frame.array = array;
+    frame.count = 0;
+    frame.key.clear();
+    if (depth_ <= kMaxJsonDepth) return true;
     error_ = Path() + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
@@ -171,6 +177,7 @@ class BoundedJsonParser {
   nlohmann::detail::json_sax_dom_parser<json> dom_;
   std::string_view text_;
   std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
   std::string error_;
 };
 

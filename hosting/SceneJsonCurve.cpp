@@ -21,8 +21,9 @@ using json_path::Join;
 
 namespace {
 
-const rt::Type* CurveType() { return rt::TypeRegistry::Instance().FindByCppType(typeid(engine::AnimationCurve)); }
-const rt::Type* CurveParameterType() { return rt::TypeRegistry::Instance().FindByCppType(typeid(FsmAnimationCurve)); }
+// Every value the scene reader reads asks whether it is a curve: the types are cached.
+const rt::Type* CurveType() { return rt::CachedCppType<engine::AnimationCurve>(); }
+const rt::Type* CurveParameterType() { return rt::CachedCppType<FsmAnimationCurve>(); }
 
 const rt::Type& TypeOf(const std::type_info& info) { return *rt::TypeRegistry::Instance().FindByCppType(info); }
 

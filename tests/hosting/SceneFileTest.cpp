@@ -18,6 +18,7 @@
 #include "core/Fsm.h"
 #include "core/FsmState.h"
 #include "core/FsmStateAction.h"
+#include "core/FsmVariableSet.h"
 #include "core/SimpleVariables.h"
 #include "core/Var.h"
 #include "engine/runtime/TypeBuilder.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/Transform.h"
 #include "hosting/ActionDataJson.h"
 #include "hosting/ActionParamData.h"
+#include "hosting/ActionRebuild.h"
 #include "hosting/LudomatFSM.h"
 #include "hosting/LudomatProxies.h"
 #include "hosting/SceneJson.h"
@@ -42,6 +44,8 @@ using json = nlohmann::json;
 
 class SceneBeep final : public FsmStateAction {
  public:
+  static inline int made = 0;
+  SceneBeep() { ++made; }
   Var<FsmFloat> speed = 1.0f;
   std::string label = "beep";
   std::int32_t count = 0;
@@ -138,6 +142,47 @@ TEST_F(SceneFileTest, ASceneBuildsItsObjectsComponentsAndMachines) {
   EXPECT_EQ(a.ActionData->EnabledFlags, (std::vector<bool>{true, false}));
   EXPECT_FALSE(host->FsmPtr()->Started);  // machines start at the first frame
   EXPECT_EQ(FsmHost::FsmList().size(), 1u);
+}
+
+// A readable action is built once: the state runs the action read from the file, with
+// the values a rebuild from the state's store gives (a named variable is the machine's, an
+// unnamed one the store's own entry, the stored name and flags), and the store, a save and
+// a later rebuild are as they would be had the state's actions been made from the store.
+TEST_F(SceneFileTest, ReadableActionsAreBuiltOnceAsTheirStoreRebuildsThem) {
+  SceneBeep::made = 0;
+  const auto objects = SceneFile::LoadText(kScene, "test.scene.json", Active());
+  EXPECT_EQ(SceneBeep::made, 2);
+  Fsm& fsm = *objects[1]->GetComponent<LudomatFSM>()->FsmPtr();
+  ASSERT_TRUE(fsm.Initialized);
+  FsmState& a = *fsm.GetState("A");
+  ASSERT_EQ(a.Actions.size(), 2u);
+  const auto rebuilt = ActionRebuild::LoadActions(a);
+  ASSERT_EQ(rebuilt.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& held = dynamic_cast<const SceneBeep&>(*a.Actions[i]);
+    const auto& made = dynamic_cast<const SceneBeep&>(*rebuilt[i]);
+    EXPECT_EQ(held.speed.get(), made.speed.get());
+    EXPECT_EQ(held.speed->Value, made.speed->Value);
+    EXPECT_EQ(held.label, made.label);
+    EXPECT_EQ(held.count, made.count);
+    EXPECT_EQ(held.Name, made.Name);
+    EXPECT_EQ(held.Enabled, made.Enabled);
+    EXPECT_EQ(held.IsOpen, made.IsOpen);
+    EXPECT_EQ(held.IsAutoNamed, made.IsAutoNamed);
+  }
+  const auto& first = dynamic_cast<const SceneBeep&>(*a.Actions[0]);
+  EXPECT_EQ(first.speed.get(), fsm.Variables->GetFsmFloat("fast").get());
+  EXPECT_EQ(first.Name, "First");
+  EXPECT_EQ(dynamic_cast<const SceneBeep&>(*a.Actions[1]).speed.get(), a.ActionData->FloatVars->at(1).get());
+  EXPECT_FALSE(a.Actions[1]->Enabled);
+  // A save of the held actions writes what a save of rebuilt ones writes.
+  SceneJsonWriter writer("compare");
+  ActionParamData fromHeld;
+  fromHeld.SaveActions(a, a.Actions);
+  ActionParamData fromRebuilt;
+  fromRebuilt.SaveActions(a, rebuilt);
+  EXPECT_EQ(ActionDataJson::Write(fromHeld, writer), ActionDataJson::Write(fromRebuilt, writer));
 }
 
 TEST_F(SceneFileTest, ObjectsWakeInSceneOrderAfterEverythingWasRead) {
