@@ -476,9 +476,10 @@ void Fsm::SwitchState(const std::shared_ptr<FsmState>& toState) {
   RunSwitchPass(toState);
 }
 
-void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
-  if (!target) target = SwitchToState;
-  if (!target) return;
+// Flattened: the exit, the switch and the entry it calls are the body of every transition.
+[[gnu::flatten]] void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
+  // No target: the pending switch, which SwitchToState holds until it is entered.
+  if (!target && !SwitchToState) return;
   if (nestedSwitchPasses >= MaxNestedSwitchPasses) {
     SwitchToState.reset();
     TripLoopGuard(texts::kLoopGuardNestingLeadIn + engine::rt::FormatInt32(MaxNestedSwitchPasses) +
@@ -491,38 +492,50 @@ void Fsm::RunSwitchPass(std::shared_ptr<FsmState> target) {
     std::optional<FsmCallStack::Scope> executing;
     if (FsmCallStack::GetExecutingFsm() != this) executing.emplace(this);
     SwitchPass pass(*this);
-    while (target) {
+    do {
       if (HitBreakpoint) break;
+      // Moved from: the next round takes the pending switch.
       SwitchOnce(std::move(target));
       // A machine stopped by a hook (or by the loop guard) takes no further switch.
       if (Finished) {
         SwitchToState.reset();
         break;
       }
-      if (SwitchToState) target = SwitchToState;  // else it stays none (moved from)
-    }
+    } while (SwitchToState);
   }
   if (switchDepth_ == 0) ResetLoopCounts();
 }
 
-// Flattened: the exit, the switch and the entry it calls are the body of every transition.
-[[gnu::flatten]] void Fsm::SwitchOnce(std::shared_ptr<FsmState> target) {
+// No target: the pending switch. The state entered moves into ActiveState from the holder
+// it came in (the argument or SwitchToState, which entering clears anyway), so a switch
+// copies no state pointer.
+void Fsm::SwitchOnce(std::shared_ptr<FsmState> target) {
   if (GetActiveState() != nullptr && ActiveStateEntered) {
     const FsmState* pendingBefore = SwitchToState.get();
     ExitState(ActiveState);
-    // A switch an exit hook asked for replaces this one: entering the target clears it.
-    if (SwitchToState && SwitchToState.get() != pendingBefore) target = SwitchToState;
+    if (SwitchToState.get() != pendingBefore) {
+      // A switch an exit hook asked for replaces this one: entering the target clears it.
+      if (SwitchToState) target.reset();
+      // The pending switch was dropped by a hook: it is still the one to take.
+      else if (!target) target = FindState(pendingBefore);
+    }
   }
-  SetActiveState(target);
+  std::shared_ptr<FsmState>& entering = target ? target : SwitchToState;
+  FsmState* state = entering.get();
+  if (state == nullptr) return;
   bool doBreak = false;
-  if (BreakpointsEnabled && EnableBreakpoints && target->IsBreakpoint) doBreak = true;
+  if (BreakpointsEnabled && EnableBreakpoints && state->IsBreakpoint) doBreak = true;
   else if (DebugStep) doBreak = DebugStepFsm == nullptr || DebugStepFsm == this;
   if (doBreak) {
+    // The pending switch stays set while the break lasts.
+    SetActiveState(entering);
     ActiveStateEntered = false;
     DoBreakpoint();
-  } else {
-    EnterState(target);
+    return;
   }
+  ActiveState = std::move(entering);
+  ActiveStateName = state->Name;
+  EnterState(ActiveState);
 }
 
 void Fsm::ApplyStateChanges() {
@@ -590,13 +603,20 @@ void Fsm::ExitState(const std::shared_ptr<FsmState>& state) {
 
 // ---- queries --------------------------------------------------------------------------
 
-bool Fsm::GetActive() {
-  FsmHost* host = Owner.ptr();
+namespace {
+
+// GetActive, in line for the event path.
+inline bool IsActive(Fsm& fsm) {
+  FsmHost* host = fsm.Owner.ptr();
   if (host == nullptr || host->isDestroyed() || !host->enabled()) return false;
   engine::GameObject* gameObject = host->owner();
   if (gameObject == nullptr || gameObject->isDestroyed() || !gameObject->activeInHierarchy()) return false;
-  return !Finished && GetActiveState() != nullptr;
+  return !fsm.Finished && fsm.GetActiveState() != nullptr;
 }
+
+}  // namespace
+
+bool Fsm::GetActive() { return IsActive(*this); }
 
 void Fsm::SetActiveState(const std::shared_ptr<FsmState>& state) {
   if (state) {
@@ -612,6 +632,14 @@ std::shared_ptr<FsmState> Fsm::GetState(std::string_view stateName) const {
   for (const auto& state : States)
     if (state && state->Name == stateName) return state;
   return nullptr;
+}
+
+const std::shared_ptr<FsmState>& Fsm::FindState(const FsmState* state) const {
+  static const std::shared_ptr<FsmState> none;
+  if (state == nullptr) return none;
+  for (const auto& slot : States)
+    if (slot.get() == state) return slot;
+  return none;
 }
 
 bool Fsm::HasEvent(std::string_view eventName) const {
@@ -953,6 +981,17 @@ class SenderRecord {
   FsmEventData* data_;
 };
 
+// A hold of the machine: none when no shared pointer owns it (or it is being destroyed).
+// Taken from the object's own weak link without copying it, as weak_from_this().lock()
+// would (two reference-count updates fewer).
+std::shared_ptr<engine::rt::Object> HoldSelf(Fsm& fsm) noexcept {
+  try {
+    return fsm.shared_from_this();
+  } catch (const std::bad_weak_ptr&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 void Fsm::Event(const std::shared_ptr<FsmEvent>& fsmEvent) {
@@ -1151,15 +1190,15 @@ void Fsm::ProcessEvent(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEvent
 
 void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender,
                            bool held) {
-  if (!GetActive()) return;
+  if (!IsActive(*this)) return;
   if (FsmEvent::IsNullOrEmpty(fsmEvent)) return;
   // Held (unless the caller holds it): the host may drop this machine while it processes
   // the event.
   std::shared_ptr<engine::rt::Object> keep;
-  if (!held) keep = weak_from_this().lock();
+  if (!held) keep = HoldSelf(*this);
   if (!Started) {
     Start();
-    if (!GetActive()) return;
+    if (!IsActive(*this)) return;
   }
   if (eventData != nullptr) SetEventDataSentByInfo(*eventData);
   FsmCallStack::Scope executing(this);
@@ -1193,7 +1232,8 @@ bool Fsm::DoTransition(const std::shared_ptr<FsmTransition>& transition, bool is
   return DoTransitionFrom(transition, isGlobal, EventData ? EventData->SentByFsm : nullptr);
 }
 
-const std::shared_ptr<FsmState>* Fsm::ResolveTarget(const FsmTransition& transition) const {
+const std::shared_ptr<FsmState>* Fsm::ResolveTarget(
+    const FsmTransition& transition) const {
   if (transition.resolvedIn_ == States.data() && transition.resolvedCount_ == States.size() &&
       transition.resolvedIndex_ < States.size()) {
     const std::shared_ptr<FsmState>& known = States[transition.resolvedIndex_];
@@ -1219,8 +1259,16 @@ bool Fsm::DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, boo
   if (LudomatGlobals::IsEditor()) GetMyLog()->LogTransition(isGlobal ? nullptr : GetActiveState(), transition);
   SwitchToState = *toState;
   // An event this machine sent itself waits for its next switch step; one from another
-  // machine or from outside switches now.
-  if (sender != this) UpdateStateChanges();
+  // machine or from outside switches now (what UpdateStateChanges does with a switch
+  // pending).
+  if (sender != this) {
+    if (Finished) {
+      SwitchToState.reset();
+      if (switchDepth_ == 0) ResetLoopCounts();
+    } else {
+      RunSwitchPass(nullptr);
+    }
+  }
   return true;
 }
 

@@ -487,14 +487,16 @@ class Fsm : public engine::rt::Object {
                         bool held = false);
   bool DoTransitionFrom(const std::shared_ptr<FsmTransition>& transition, bool isGlobal, Fsm* sender);
   // The first state named by the transition's target; none when there is none.
-  const std::shared_ptr<FsmState>* ResolveTarget(const FsmTransition& transition) const;
-  bool TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,
+  inline const std::shared_ptr<FsmState>* ResolveTarget(const FsmTransition& transition) const;
+  // This machine's slot holding the state; an empty pointer when none does.
+  const std::shared_ptr<FsmState>& FindState(const FsmState* state) const;
+  inline bool TryTransitions(const std::vector<std::shared_ptr<FsmTransition>>& transitions,
                       const std::shared_ptr<FsmEvent>& fsmEvent, bool isGlobal, Fsm* sender);
   void SendToGameObject(const engine::Ref<engine::GameObject>& gameObject, const std::shared_ptr<FsmEvent>& fsmEvent,
                         const FsmEventData* eventData, bool sendToChildren, bool excludeSelf);
   void MakeFresh(const FsmHostRef& owner, bool keepName);
   // The executing machine, state and action as the sender of `data`.
-  static void FillSender(FsmEventData& data);
+  static inline void FillSender(FsmEventData& data);
   // The sender fields of `from` into `data`.
   static void SetSender(FsmEventData& data, const FsmEventData& from);
 

@@ -408,5 +408,59 @@ TEST_F(MachineSwitchTest, SetStateAndGotoPreviousState) {
   EXPECT_EQ(Take(), (Journal{"a.Exit", "b.Enter", "b.Exit", "a.Enter"}));
 }
 
+// What an exit hook does to the pending switch decides the state entered: left alone it is
+// taken, replaced by another switch that one is, dropped it is still taken (the switch
+// was asked for before the hook ran).
+TEST_F(MachineSwitchTest, ExitHooksAndThePendingSwitch) {
+  enum class OnExit { Nothing, Replace, Drop };
+  struct Case {
+    OnExit onExit;
+    const char* entered;
+  };
+  for (const Case& c : {Case{OnExit::Nothing, "S2"}, Case{OnExit::Replace, "S3"}, Case{OnExit::Drop, "S2"}}) {
+    SCOPED_TRACE(c.entered);
+    auto fsm = NewFsm();
+    auto leaving = Act("leaving");
+    leaving->onExit = [&](RecordingAction& self) {
+      if (c.onExit == OnExit::Replace) self.Fsm->SwitchState(self.Fsm->GetState("S3"));
+      if (c.onExit == OnExit::Drop) self.Fsm->SwitchToState.reset();
+    };
+    auto s1 = AddState(*fsm, "S1", {leaving});
+    AddState(*fsm, "S2", {Act("two")});
+    AddState(*fsm, "S3", {Act("three")});
+    AddTransition(*fsm, s1.get(), "GO", "S2");
+    Host(fsm);
+    Frame();
+    Take();
+    fsm->Event("GO");
+    EXPECT_EQ(fsm->ActiveStateName, c.entered);
+    EXPECT_EQ(fsm->ActiveState, fsm->GetState(c.entered));
+    EXPECT_EQ(fsm->PreviousActiveState, s1);
+    EXPECT_EQ(fsm->SwitchToState, nullptr);
+    EXPECT_EQ(Take(), (Journal{"leaving.Event:GO", "leaving.Exit", c.onExit == OnExit::Replace ? "three.Enter" : "two.Enter"}));
+  }
+}
+
+// A machine that no shared pointer owns (one held by value) still processes events and
+// switches.
+TEST_F(MachineSwitchTest, AnUnownedMachineTakesTransitions) {
+  auto owned = NewFsm();
+  Fsm fsm;
+  fsm.Name = "Unowned";
+  fsm.States.clear();
+  fsm.DataVersion = 2;
+  auto s1 = AddState(fsm, "S1", {Act("one")});
+  AddState(fsm, "S2", {Act("two")});
+  AddTransition(fsm, s1.get(), "GO", "S2");
+  auto host = Host(owned);
+  fsm.Init(host);
+  fsm.OnEnable();
+  fsm.Start();
+  Take();
+  fsm.Event("GO");
+  EXPECT_EQ(fsm.ActiveStateName, "S2");
+  EXPECT_EQ(Take(), (Journal{"one.Event:GO", "one.Exit", "two.Enter"}));
+}
+
 }  // namespace
 }  // namespace ludomat::testing
