@@ -4,12 +4,19 @@
 Generates scenes of N game objects, each with one host whose machine has 5 variables,
 2 events, a global transition and 3 states of 7 library actions (the crowd of
 bench/scene_load_speed.cpp), runs `ludomat run SCENE --frames F` and `--frames 0` and
-prints, per size: the processor time per frame ((frames F - frames 0) / F), the load
-time, the peak resident memory of the run, and the growth of the frame cost from the
-smallest size to each larger one beside the growth of the scene.
+prints, per size: the processor time per frame ((frames F - frames 0) / F), the same over
+the first --steady frames only, the load time, the peak resident memory of the run, and
+the growth of the frame cost from the smallest size to each larger one beside the growth
+of the scene.
+
+The crowd's timer only grows, so from about frame 181 (3 s at 60 frames per second) its
+comparison sends ALERT on every entry of Chase: each machine re-enters Chase until the
+loop guard disables its host, all in one frame. The full figure includes that frame and
+the idle frames after it; the steady figure is the frames before it (state changes every
+half second).
 
   bench/runner_frame.py [--ludomat build/release/app/ludomat] [--sizes 1000,10000]
-                        [--frames 300] [--repeat 3]
+                        [--frames 300] [--steady 150] [--repeat 3]
 
 Each figure is the best of --repeat runs (the machine is shared; the best run is the one
 least disturbed).
@@ -72,6 +79,7 @@ def main():
     parser.add_argument("--ludomat", default="build/release/app/ludomat")
     parser.add_argument("--sizes", default="1000,10000")
     parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--steady", type=int, default=150)
     parser.add_argument("--repeat", type=int, default=3)
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
@@ -83,15 +91,20 @@ def main():
                 out.write(scene(n))
             loads = [run(args.ludomat, path, 0) for _ in range(args.repeat)]
             fulls = [run(args.ludomat, path, args.frames) for _ in range(args.repeat)]
+            steadies = [run(args.ludomat, path, args.steady) for _ in range(args.repeat)] if args.steady > 0 else []
             load = min(t for t, _ in loads)
             full = min(t for t, _ in fulls)
             peak = max(m for _, m in fulls)
             frame_ms = max(full - load, 0.0) / args.frames * 1e3
-            rows.append((n, frame_ms, load * 1e3, peak / 1024.0))
-    print("%8s %12s %12s %12s %14s" % ("objects", "frame_ms", "load_ms", "peak_MB", "frame_growth"))
-    for n, frame_ms, load_ms, peak_mb in rows:
+            steady_ms = max(min(t for t, _ in steadies) - load, 0.0) / args.steady * 1e3 if steadies else 0.0
+            rows.append((n, frame_ms, steady_ms, load * 1e3, peak / 1024.0))
+    print("%8s %12s %12s %12s %12s %14s %14s" % ("objects", "frame_ms", "steady_ms", "load_ms", "peak_MB",
+                                                 "frame_growth", "steady_growth"))
+    for n, frame_ms, steady_ms, load_ms, peak_mb in rows:
         growth = frame_ms / rows[0][1] if rows[0][1] > 0 else 0.0
-        print("%8d %12.3f %12.1f %12.1f %9.1fx for %dx" % (n, frame_ms, load_ms, peak_mb, growth, n // sizes[0]))
+        steady_growth = steady_ms / rows[0][2] if rows[0][2] > 0 else 0.0
+        print("%8d %12.3f %12.3f %12.1f %12.1f %9.1fx %9.1fx for %dx" % (n, frame_ms, steady_ms, load_ms, peak_mb,
+                                                                          growth, steady_growth, n // sizes[0]))
 
 
 if __name__ == "__main__":

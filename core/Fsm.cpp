@@ -324,6 +324,10 @@ void Fsm::Start() {
 }
 
 void Fsm::Update() {
+  // The active state is likely not in cache: asked for now, its miss overlaps the owner
+  // check's.
+  __builtin_prefetch(ActiveState.get());
+  __builtin_prefetch(reinterpret_cast<const char*>(ActiveState.get()) + 64);
   FsmClock::MarkStarted();
   if (!Owner.exists()) return;
   const int depthBefore = FsmCallStack::GetCount();
@@ -338,7 +342,8 @@ void Fsm::Update() {
 }
 
 void Fsm::UpdateState(FsmState* state) {
-  state->Fsm = this;
+  // Written only when it changed: the frame passes leave a state's lines clean.
+  if (state->Fsm != this) state->Fsm = this;
   state->OnUpdate();
   UpdateStateChanges();
 }
@@ -372,7 +377,7 @@ void Fsm::FixedUpdate() {
   FsmCallStack::Scope executing(this);
   FsmState* state = GetActiveState();
   if (state == nullptr || !ActiveStateEntered) return;
-  state->Fsm = this;
+  if (state->Fsm != this) state->Fsm = this;
   // No action with the hook, nothing finished, nothing pending: the pass does nothing.
   if (!state->FramePassHasWork(FsmStateAction::kFixedUpdateHook) && !SwitchToState && !loopCountsRaised_) return;
   state->OnFixedUpdate();
@@ -383,7 +388,7 @@ void Fsm::LateUpdate() {
   FsmCallStack::Scope executing(this);
   FsmState* state = GetActiveState();
   if (state == nullptr || !ActiveStateEntered) return;
-  state->Fsm = this;
+  if (state->Fsm != this) state->Fsm = this;
   if (!state->FramePassHasWork(FsmStateAction::kLateUpdateHook) && !SwitchToState && !loopCountsRaised_) return;
   state->OnLateUpdate();
   UpdateStateChanges();

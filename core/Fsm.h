@@ -103,17 +103,35 @@ class FsmVector3;
   X(HandleAnimatorIK)
 
 class Fsm : public engine::rt::Object {
+  static std::uint32_t NextLinkStamp() noexcept;
+  // First, beside the object's header, what the host's and the machine's frame passes
+  // read, so that a pass reads two cache lines of the machine: the link stamp, the
+  // pending loop-count reset, the finished and manual-update flags, whether the active
+  // state was entered, the owner, the active and pending states, the delayed events.
+  std::uint32_t linkStamp_ = NextLinkStamp();
+  // A state was entered since the loop counts were last cleared.
+  bool loopCountsRaised_ = false;
+
  public:
   using StateList = std::vector<std::shared_ptr<FsmState>>;
   using EventList = std::vector<std::shared_ptr<FsmEvent>>;
   using TransitionList = std::vector<std::shared_ptr<FsmTransition>>;
   using DelayedEventList = std::vector<std::shared_ptr<ludomat::DelayedEvent>>;
 
-  // ---- data, in declaration order ----
-  // Version of the stored action data: 0 not yet set, 1 or 2.
-  std::int32_t DataVersion = 0;
+  bool Finished = false;
+  // The host's update leaves this machine alone (its late update does not).
+  bool ManualUpdate = false;
+  // The active state's enter pass has run.
+  bool ActiveStateEntered = false;
   // The host component (non-owning); a sub-machine shares its host machine's owner.
   FsmHostRef Owner;
+  std::shared_ptr<FsmState> ActiveState;
+  std::shared_ptr<FsmState> SwitchToState;
+  DelayedEventList DelayedEvents;
+
+  // ---- the rest of the data, in declaration order ----
+  // Version of the stored action data: 0 not yet set, 1 or 2.
+  std::int32_t DataVersion = 0;
   // The template asset that holds this machine (the template layer's object).
   engine::Ref<engine::Object> UsedInTemplate;
   std::string Name;
@@ -133,8 +151,6 @@ class Fsm : public engine::rt::Object {
   std::string AuxTextB;
   std::string ClaimName;
   bool Claimed = false;
-  // The host's update leaves this machine alone (its late update does not).
-  bool ManualUpdate = false;
   bool KeepDelayedEventsOnStateExit = false;
   // The actions' preprocess pass has run and the handler flags are current.
   bool Preprocessed = false;
@@ -143,14 +159,11 @@ class Fsm : public engine::rt::Object {
   Fsm* RootFsmCache = nullptr;
   std::vector<std::shared_ptr<Fsm>> SubFsmList;
   bool DataUpdatePending = false;
-  // The active state's enter pass has run.
-  bool ActiveStateEntered = false;
   EventList ExtraEvents;
   std::shared_ptr<FsmLog> MyLog;
   bool RestartOnEnable = true;
   bool EnableDebugFlow = false;
   bool EnableBreakpoints = true;
-  DelayedEventList DelayedEvents;
   // Scratch lists of UpdateDelayedEvents, reused every frame.
   DelayedEventList DelayedEventsCopy;
   DelayedEventList SentDelayedEvents;
@@ -158,8 +171,6 @@ class Fsm : public engine::rt::Object {
   std::int32_t OptionBits = 3;
   bool Initialized = false;
   std::string ActiveStateName;
-  std::shared_ptr<FsmState> ActiveState;
-  std::shared_ptr<FsmState> SwitchToState;
   std::shared_ptr<FsmState> PreviousActiveState;
   std::shared_ptr<FsmState> EditState;
 #define LUDOMAT_DECLARE_FLAG(Flag) bool Flag = false;
@@ -168,7 +179,6 @@ class Fsm : public engine::rt::Object {
   bool Started = false;
   // Current event target; none means the machine itself.
   std::shared_ptr<FsmEventTarget> EventTarget;
-  bool Finished = false;
   std::shared_ptr<FsmTransition> LastTransition;
   bool AuxFlag = false;
   bool HasEnteredState = false;
@@ -509,14 +519,10 @@ class Fsm : public engine::rt::Object {
   mutable engine::Ref<engine::GameObject> ownerGameObject_;
   mutable FsmHost* ownerHostCache_ = nullptr;
   bool sceneLoadedSubscribed_ = false;
-  static std::uint32_t NextLinkStamp() noexcept;
   void ApplyStateChanges();
 
   // Switch passes (and stops) of this machine that are running.
   int switchDepth_ = 0;
-  // A state was entered since the loop counts were last cleared.
-  bool loopCountsRaised_ = false;
-  std::uint32_t linkStamp_ = NextLinkStamp();
 };
 
 }  // namespace ludomat

@@ -1,5 +1,6 @@
 #include "core/FsmState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Fsm.h"
@@ -71,7 +72,9 @@ void FsmState::OnEnter() {
   RealStartTime = FsmClock::RealtimeSinceStartup();
   StateTime = 0.0f;
   ActiveActions.clear();
-  activeHooksValid_ = false;
+  activeSlots_.clear();
+  activeHooks_ = 0;
+  slotsOf_ = ActiveActions.data();
   if (ActivateActions(0)) CheckAllActionsFinished();
 }
 
@@ -85,8 +88,7 @@ bool FsmState::ActivateActions(int startIndex) {
       // ActiveAction holds it through the hooks, should one of them rebuild the list.
       if (ActiveAction != slot) ActiveAction = slot;
       FsmStateAction* action = ActiveAction.get();
-      ActiveActions.push_back(ActiveAction);
-      activeHooksValid_ = false;
+      PushActive(ActiveAction);
       action->Active = true;
       action->Finished = false;
       LinkAction(*action);
@@ -122,17 +124,41 @@ void FsmState::InitAction(FsmStateAction& action) {
   action.linkStamp_ = Fsm != nullptr ? Fsm->LinkStamp() : 0;
 }
 
-std::uint32_t FsmState::CountActiveHooks() noexcept {
-  std::uint32_t hooks = 0;
-  for (const auto& action : ActiveActions)
-    if (action) hooks |= action->OverriddenHooks();
-  activeHooks_ = hooks;
-  activeHooksValid_ = true;
-  activeHooksOf_ = ActiveActions.data();
-  activeHooksCount_ = ActiveActions.size();
-  return activeHooks_;
+void FsmState::SyncActiveSlots() noexcept {
+  activeSlots_.clear();
+  activeHooks_ = 0;
+  for (const auto& action : ActiveActions) {
+    const std::uint32_t hooks = action ? action->OverriddenHooks() : 0;
+    activeSlots_.push_back({action.get(), hooks});
+    activeHooks_ |= hooks;
+  }
+  slotsOf_ = ActiveActions.data();
 }
 
+void FsmState::PushActive(const std::shared_ptr<FsmStateAction>& action) {
+  if (!SlotsInStep()) SyncActiveSlots();
+  ActiveActions.push_back(action);
+  const std::uint32_t hooks = action->OverriddenHooks();
+  activeSlots_.push_back({action.get(), hooks});
+  activeHooks_ |= hooks;
+  slotsOf_ = ActiveActions.data();
+}
+
+namespace {
+// How many actions a pass asks for ahead of the one it runs.
+constexpr std::size_t kPrefetchAhead = 8;
+
+// The first lines of an action the pass will call: the base's frame fields and the start
+// of the class's own.
+template <class Slot>
+void PrefetchAction(const Slot& slot, std::uint32_t hookBit) noexcept {
+  if (slot.action == nullptr || (hookBit != 0 && (slot.hooks & hookBit) == 0)) return;
+  const char* object = reinterpret_cast<const char*>(slot.action);
+  __builtin_prefetch(object);
+  __builtin_prefetch(object + 64);
+  __builtin_prefetch(object + 128);
+}
+}  // namespace
 
 template <class Hook>
 bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
@@ -141,11 +167,22 @@ bool FsmState::RunActiveActions(std::uint32_t hookBit, Hook hook) {
   // A state that is not active (set but not entered after a break) runs no hooks.
   if (!Active) return true;
   const std::uint32_t visit = visit_;
+  if (!SlotsInStep()) SyncActiveSlots();
+  // The actions' objects are likely not in cache: the pass asks for the first ones at
+  // once and then keeps that far ahead, so their misses overlap instead of coming one
+  // after the other.
+  const std::size_t ahead = std::min(activeSlots_.size(), kPrefetchAhead);
+  for (std::size_t j = 0; j < ahead; ++j) PrefetchAction(activeSlots_[j], hookBit);
   for (std::size_t i = 0; i < ActiveActions.size(); ++i) {
-    FsmStateAction* action = ActiveActions[i].get();
-    // The next action's object is likely not in cache yet: ask for it while this one runs.
-    if (i + 1 < ActiveActions.size()) __builtin_prefetch(ActiveActions[i + 1].get());
-    if (hookBit != 0 && (action->OverriddenHooks() & hookBit) == 0) continue;
+    // A hook that changed the list from outside the state puts the slots out of step.
+    if (!SlotsInStep()) [[unlikely]]
+      SyncActiveSlots();
+    if (i + kPrefetchAhead < activeSlots_.size()) PrefetchAction(activeSlots_[i + kPrefetchAhead], hookBit);
+    const ActiveSlot& slot = activeSlots_[i];
+    if (hookBit != 0 && (slot.hooks & hookBit) == 0) continue;
+    FsmStateAction* action = slot.action;
+    if (action == nullptr) [[unlikely]]
+      continue;
     // LinkAction, inline: the links rarely change between hooks.
     const std::uint32_t stamp = Fsm != nullptr ? Fsm->LinkStamp() : 0;
     if (stamp == 0 || action->linkStamp_ != stamp || action->State != this) [[unlikely]]
@@ -309,15 +346,19 @@ void FsmState::FinishAction(FsmStateAction* action) { FinishedActions.push_back(
 
 void FsmState::RemoveFinishedActions() {
   if (FinishedActions.empty()) return;
-  activeHooksValid_ = false;
+  if (!SlotsInStep()) SyncActiveSlots();
   for (FsmStateAction* finished : FinishedActions) {
-    for (auto it = ActiveActions.begin(); it != ActiveActions.end(); ++it) {
-      if (it->get() == finished) {
-        ActiveActions.erase(it);
+    for (std::size_t i = 0; i < activeSlots_.size(); ++i) {
+      if (activeSlots_[i].action == finished) {
+        ActiveActions.erase(ActiveActions.begin() + static_cast<std::ptrdiff_t>(i));
+        activeSlots_.erase(activeSlots_.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       }
     }
   }
+  activeHooks_ = 0;
+  for (const ActiveSlot& slot : activeSlots_) activeHooks_ |= slot.hooks;
+  slotsOf_ = ActiveActions.data();
   FinishedActions.clear();
 }
 

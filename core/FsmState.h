@@ -43,6 +43,13 @@ class FsmStateAction;
 class FsmTransition;
 
 class FsmState : public engine::rt::Object {
+  // First, beside the object's header, what the frame passes read: the visit count, the
+  // union of the active actions' hook masks, the flags, the machine link, the active
+  // and finished lists and the state time, so a pass over a state reads two cache lines
+  // of it.
+  std::uint32_t visit_ = 0;
+  std::uint32_t activeHooks_ = 0;
+
  public:
   using ActionList = std::vector<std::shared_ptr<FsmStateAction>>;
 
@@ -50,12 +57,33 @@ class FsmState : public engine::rt::Object {
   bool Active = false;
   // All the state's actions have finished in this visit.
   bool Finished = false;
+  // Owning machine (non-owning link; the machine clears it when it goes away).
+  ludomat::Fsm* Fsm = nullptr;
+  ActionList ActiveActions;
+  // Actions that reported finished since the last removal (an action reporting twice is
+  // listed twice); the action list keeps them alive.
+  std::vector<FsmStateAction*> FinishedActions;
+  // Seconds in the state, scaled game time.
+  float StateTime = 0.0f;
+
+ private:
+  // The active list's actions with their hook masks, one entry per ActiveActions entry
+  // in the same order, so a pass finds the next action and whether it has the hook
+  // without reading the action or its shared pointer. The state's own changes of the
+  // list keep it in step; any other change of the list (its data or size) is noticed
+  // and the array is built again from it. slotsOf_ is the list data they were made for.
+  struct ActiveSlot {
+    FsmStateAction* action;
+    std::uint32_t hooks;
+  };
+  std::vector<ActiveSlot> activeSlots_;
+  const void* slotsOf_ = nullptr;
+
+ public:
   // The action most recently activated by the enter pass or handled by the exit pass:
   // the executing action of the execution stack.
   std::shared_ptr<FsmStateAction> ActiveAction;
   int ActiveActionIndex = 0;
-  // Owning machine (non-owning link; the machine clears it when it goes away).
-  ludomat::Fsm* Fsm = nullptr;
   std::string Name;
   std::string Description;
   std::uint8_t ColorIndex = 0;
@@ -71,12 +99,6 @@ class FsmState : public engine::rt::Object {
   // The serialized actions (the action-parameter store); none until the store layer
   // gives the state one.
   std::shared_ptr<ActionParamData> ActionData;
-  ActionList ActiveActions;
-  // Actions that reported finished since the last removal (an action reporting twice is
-  // listed twice); the action list keeps them alive.
-  std::vector<FsmStateAction*> FinishedActions;
-  // Seconds in the state, scaled game time.
-  float StateTime = 0.0f;
   // Kit-clock time of the last entry.
   float RealStartTime = 0.0f;
   // Entries during the current switch-application pass (the machine clears it).
@@ -186,11 +208,10 @@ class FsmState : public engine::rt::Object {
   static std::string GetFullStateName(const FsmState* state);
   void ResetLoopCount() noexcept { LoopCount = 0; }
 
-  // The hooks the active actions have, kept for the list as it was last counted.
+  // The hooks the active actions have.
   std::uint32_t ActiveHooks() noexcept {
-    if (activeHooksValid_ && activeHooksOf_ == ActiveActions.data() && activeHooksCount_ == ActiveActions.size())
-      return activeHooks_;
-    return CountActiveHooks();
+    if (!SlotsInStep()) SyncActiveSlots();
+    return activeHooks_;
   }
   // A frame pass of that hook would do something: an action has the hook, or the
   // finished check has actions to remove or none left.
@@ -213,7 +234,12 @@ class FsmState : public engine::rt::Object {
   // check when there is something to check.
   template <class Hook>
   void RunFramePass(std::uint32_t hookBit, Hook hook);
-  std::uint32_t CountActiveHooks() noexcept;
+  bool SlotsInStep() const noexcept {
+    return slotsOf_ == ActiveActions.data() && activeSlots_.size() == ActiveActions.size();
+  }
+  void SyncActiveSlots() noexcept;
+  // Appends an action to both lists.
+  void PushActive(const std::shared_ptr<FsmStateAction>& action);
   template <class Hook>
   bool RunMessagePass(Hook hook);
   void ReportMissingFsm() const;
@@ -221,13 +247,6 @@ class FsmState : public engine::rt::Object {
   void BuildActions();
 
   bool actionsBuilt_ = false;
-  std::uint32_t visit_ = 0;
-  // ActiveHooks' answer and the list it was computed for (its data and size); the state's
-  // own changes of the list clear activeHooksValid_.
-  std::uint32_t activeHooks_ = 0;
-  bool activeHooksValid_ = false;
-  const void* activeHooksOf_ = nullptr;
-  std::size_t activeHooksCount_ = 0;
 };
 
 }  // namespace ludomat

@@ -44,17 +44,16 @@ class FsmHost;
 class FsmState;
 
 class FsmStateAction : public engine::rt::Object {
-  // First, beside the object's header: what the frame loop reads of every action.
-  // The links the last Init saw: the machine's link stamp (unique per machine and owner).
+  // First, beside the object's header (its vptr, weak self and hash code: 32 bytes), what
+  // the frame passes read of every action, so that the link check, the flag tests and the
+  // virtual call read one cache line of an action that starts on one: the machine link
+  // stamp the last Init saw (unique per machine and owner), the hook mask, the flags, the
+  // state and machine links. The name and owner handle follow; the class's own fields
+  // come after them.
   std::uint32_t linkStamp_ = 0;
   mutable std::uint32_t hooks_ = ~0u;
 
  public:
-  // The state holding the action and its machine (non-owning); refreshed by Init.
-  FsmState* State = nullptr;
-  ludomat::Fsm* Fsm = nullptr;
-  // Display name set by the designer, or filled from AutoName.
-  std::string Name;
   // A disabled action is skipped when its state activates its actions and counts as
   // finished.
   bool Enabled = true;
@@ -63,11 +62,16 @@ class FsmStateAction : public engine::rt::Object {
   bool Active = false;
   bool Finished = false;
   bool IsAutoNamed = false;
-  // The machine's game object; refreshed by Init.
-  engine::Ref<engine::GameObject> Owner;
   // Set the first time the state activates the action and never cleared; the state's
   // exit pass serves exactly the actions that have it.
   bool Entered = false;
+  // The state holding the action and its machine (non-owning); refreshed by Init.
+  FsmState* State = nullptr;
+  ludomat::Fsm* Fsm = nullptr;
+  // The machine's game object; refreshed by Init.
+  engine::Ref<engine::GameObject> Owner;
+  // Display name set by the designer, or filled from AutoName.
+  std::string Name;
 
   FsmStateAction() = default;
   FsmStateAction(const FsmStateAction&) = default;

@@ -24,6 +24,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+// How many behaviours ahead a message pass asks for the behaviour's object.
+constexpr std::size_t kPrefetchAhead = 2;
 
 struct Hook {
   int id;
@@ -188,6 +190,15 @@ void Player::DispatchLive(bool startedOnly, F&& message) {
     MonoBehaviour* b = s.live[i];
     if constexpr (requires { std::remove_cvref_t<F>::kBit; }) {
       constexpr std::uint8_t bit = std::remove_cvref_t<F>::kBit;
+      // A large scene's behaviours are not in cache: the one called two steps from now is
+      // asked for (its first lines: the virtual table pointer and the first fields), so
+      // its miss overlaps this call.
+      if (i + kPrefetchAhead < n && (s.messages[i + kPrefetchAhead] & bit) != 0)
+        if (const auto* next = reinterpret_cast<const char*>(s.live[i + kPrefetchAhead])) {
+          __builtin_prefetch(next);
+          __builtin_prefetch(next + 64);
+          __builtin_prefetch(next + 128);
+        }
       if (b == nullptr || (s.messages[i] & bit) == 0 || (startedOnly && (s.messages[i] & kStartedBit) == 0)) continue;
     } else {
       if (b == nullptr || (startedOnly && !b->started_)) continue;

@@ -66,6 +66,43 @@ TEST_F(FsmStateActionTest, OverriddenHooksAreFoundPerClassAndPassesSkipTheOthers
   EXPECT_EQ(Take(), (std::vector<std::string>{"b.Enter", "b.LateUpdate"}));
 }
 
+// The passes keep their own array of the active actions with their hook masks; a change
+// of the public active list from outside the state (the type service can write it) is
+// followed: an action added there gets its hooks, one taken out gets none.
+class Ticker final : public FsmStateAction {
+ public:
+  int updates = 0;
+  void OnUpdate() override { ++updates; }
+};
+
+TEST_F(FsmStateActionTest, PassesFollowTheActiveListChangedFromOutside) {
+  auto fsm = NewFsm();
+  auto ticker = std::make_shared<Ticker>();
+  auto added = Act("b");
+  auto s1 = AddState(*fsm, "S1", {ticker});
+  Host(fsm);
+  Frame();
+  EXPECT_EQ(ticker->updates, 1);
+  Take();
+
+  s1->ActiveActions.push_back(added);  // a late hook the list had none of
+  EXPECT_NE(s1->ActiveHooks() & FsmStateAction::kLateUpdateHook, 0u);
+  Frame();
+  EXPECT_EQ(ticker->updates, 2);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.Update", "b.LateUpdate"}));
+
+  s1->ActiveActions.erase(s1->ActiveActions.begin());
+  Frame();
+  EXPECT_EQ(ticker->updates, 2);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.Update", "b.LateUpdate"}));
+
+  s1->ActiveActions.clear();  // nothing left: the finished check sends FINISHED
+  EXPECT_EQ(s1->ActiveHooks(), 0u);
+  Frame();
+  EXPECT_TRUE(s1->Finished);
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(FsmStateActionTest, OwnerDefaultTargetResolvesOwnerOrVariable) {
   auto fsm = NewFsm();
   auto host = Host(fsm, "Owner");

@@ -52,22 +52,29 @@ TEST_F(MachineTypesTest, RegistersWithoutProblemsAndWithScenePublicFieldsInOrder
 }
 
 // Every data member is registered (public or not) in declaration order, except the
-// non-owning links and run-time caches listed here with the bytes they take.
+// non-owning links and run-time caches listed here with the bytes they take. The action
+// base, the state and the machine declare what the frame passes read first, so their
+// declaration order is not the registered one.
 TEST_F(MachineTypesTest, RegisteredFieldsCoverTheClasses) {
-  const std::pair<const char*, std::size_t> types[] = {
+  struct Expected {
+    const char* name;
+    std::size_t unreflected;
+    bool inOrder = true;
+  };
+  const Expected types[] = {
       {"Ludomat.FsmOwnerRef", 0},
       {"Ludomat.FsmEventTarget", 0},
       {"Ludomat.FsmEventData", 24},  // the sending machine, state and action
       {"Ludomat.FsmTransition", 24},  // the target state resolved last
-      {"Ludomat.FsmStateAction", 24},  // State, Fsm, the link stamp and the hook mask
-      {"Ludomat.FsmState", 64},        // Fsm, FinishedActions, the built mark, the visit, the hook mask
-      {"Ludomat.Fsm", 148},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, marks, the link stamp
+      {"Ludomat.FsmStateAction", 20, false},  // State, Fsm, the link stamp and the hook mask
+      {"Ludomat.FsmState", 68, false},  // Fsm, FinishedActions, the active slots, the built mark, the visit, the hook mask
+      {"Ludomat.Fsm", 141, false},  // Host, RootFsmCache, MyLog, the three delayed-event lists, the owner cache, marks, the link stamp
       {"Ludomat.FsmHost", 24},  // the machine, which the host class registers, and the listed flag
   };
-  for (const auto& [name, unreflected] : types) {
+  for (const auto& [name, unreflected, inOrder] : types) {
     const auto* type = engine::rt::TypeRegistry::Instance().GetType(name);
     ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(engine::rt::DescribeLayoutGaps(*type, unreflected), "");
+    EXPECT_EQ(engine::rt::DescribeLayoutGaps(*type, unreflected, inOrder), "");
   }
 }
 

@@ -155,9 +155,10 @@ TEST_F(DesignerAttributesTest, EveryKitTypeRegistersAllItsData) {
       {"Ludomat.FsmEnum", {48}},         // the enumeration value and type resolved on first read
       {"Ludomat.FsmArray", {24, false}},  // the object type and the boxed items built on first use
       {"Ludomat.FsmTransition", {24}},    // the target state resolved last
-      {"Ludomat.FsmStateAction", {24}},   // back-pointers to the state and the machine, link stamp, hooks
-      {"Ludomat.FsmState", {64}},         // the machine back-pointer, the action passes' lists and marks
-      {"Ludomat.Fsm", {148}},             // caches and back-pointers of the running machine
+      // These three keep what the frame passes read first in their C++ layout.
+      {"Ludomat.FsmStateAction", {20, false}},  // back-pointers to the state and the machine, link stamp, hooks
+      {"Ludomat.FsmState", {68, false}},        // the machine back-pointer, the action passes' lists and marks
+      {"Ludomat.Fsm", {141, false}},            // caches and back-pointers of the running machine
       {"Ludomat.FsmHost", {24}},          // the machine and the listed flag
       {"Ludomat.FsmEventData", {24}},     // the sending machine, state and action
       {"Ludomat.FsmAnimationCurve", {8}},  // the no-curve mark, which the stored forms do not keep
