@@ -192,9 +192,8 @@ class SharedEntries {
  private:
   // Everything the store keeps of an entry, bytes for its value.
   static std::string KeyOf(const V& entry) {
-    std::string key;
-    key.reserve(entry.Name.size() + entry.Tooltip.size() + 24);
-    key += entry.Name;
+    // Short names make keys that need no allocation of their own.
+    std::string key = entry.Name;
     key += '\0';
     key += entry.Tooltip;
     key += '\0';
