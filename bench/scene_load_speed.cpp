@@ -2,7 +2,7 @@
 // objects, each with one host component whose machine has 3 states of 7 library actions
 // (readable form, a few stored fields each, variables by name, transitions, a global
 // transition), as users write scene files. The loader's whole job is timed (parse, build,
-// store the actions, wake the objects, which rebuilds every action from its store);
+// store the actions, wake the objects, whose states take the actions read from the file);
 // the baseline is nlohmann's parse alone of the same text, called through a pointer the
 // compiler cannot follow. The loader reads the file as the runner does; the parse is given
 // the text. Counters:

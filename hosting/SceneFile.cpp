@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <typeinfo>
 #include <unordered_map>
@@ -20,7 +19,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/player/Debug.h"
 #include "engine/runtime/AtomicFile.h"
-#include "engine/runtime/ObjectArena.h"
 #include "engine/runtime/BoxTraits.h"
 #include "engine/runtime/Type.h"
 #include "engine/runtime/TypeRegistry.h"
@@ -519,16 +517,12 @@ class Staging final : public SceneRefResolver {
       if (machine->DataVersion == 0) machine->DataVersion = 2;
       std::vector<std::shared_ptr<FsmStateAction>> actions;
       actions.reserve(entry.readable.size());
-      {
-        // The actions may become the state's own (see BuiltActionOffer): they are packed as
-        // the machine packs the actions it makes.
-        const std::optional<engine::rt::ArenaScope> packed =
-            BuiltActionOffer::Open() ? std::make_optional<engine::rt::ArenaScope>() : std::nullopt;
-        std::string actionPath;
-        for (std::size_t i = 0; i < entry.readable.size(); ++i) {
-          actionPath.assign(entry.path).append(".Actions[").append(std::to_string(i)).append("]");
-          actions.push_back(ReadAction(reader, entry.readable[i], actionPath));
-        }
+      // The actions are not packed (see ObjectArena): made on the heap, they reuse what the
+      // document's parts already read have left, and the load's peak stays lower.
+      std::string actionPath;
+      for (std::size_t i = 0; i < entry.readable.size(); ++i) {
+        actionPath.assign(entry.path).append(".Actions[").append(std::to_string(i)).append("]");
+        actions.push_back(ReadAction(reader, entry.readable[i], actionPath));
       }
       state.ActionData = std::make_shared<ActionParamData>();
       try {

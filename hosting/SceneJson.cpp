@@ -549,21 +549,23 @@ rt::Box SceneJsonReader::ReadEngineObject(const json& value, const rt::Type& dec
 
 rt::Box SceneJsonReader::ReadVariable(const json& value, const rt::Type& declared, std::string_view path) const {
   if (value.is_null()) return {};
-  if (value.is_object() && (value.contains("$var") || value.contains("$none"))) {
-    const json* name = value.contains("$var") ? &value.at("$var") : nullptr;
-    const std::size_t ownKeys = (value.contains("$var") ? 1 : 0) + (value.contains("$none") ? 1 : 0) +
+  const auto varKey = value.is_object() ? value.find("$var") : value.end();
+  const auto noneKey = value.is_object() ? value.find("$none") : value.end();
+  if (varKey != value.end() || noneKey != value.end()) {
+    const json* name = varKey != value.end() ? &*varKey : nullptr;
+    const std::size_t ownKeys = (name != nullptr ? 1 : 0) + (noneKey != value.end() ? 1 : 0) +
                                 (value.contains("$type") ? 1 : 0);
-    if (ownKeys != value.size() || (name != nullptr && value.contains("$none")))
+    if (ownKeys != value.size() || (name != nullptr && noneKey != value.end()))
       Fail(path, "\"$var\" and \"$none\" stand alone (with \"$type\" at most)");
     if (name != nullptr && !name->is_string()) Fail(path, "\"$var\" takes a variable name");
-    if (name == nullptr && value.at("$none") != json(true)) Fail(path, "\"$none\" takes true");
+    if (name == nullptr && *noneKey != json(true)) Fail(path, "\"$none\" takes true");
     const rt::Type& type = RunTimeClass(value, declared, path);
     if (type.IsAbstract() || !type.HasDefaultConstructor())
       Fail(path, "class " + type.FullName() + " cannot be created (name a concrete class with \"$type\")");
     rt::Box instance = type.CreateInstance();
     auto* variable = dynamic_cast<NamedVariable*>(instance.AsObject().get());
     variable->UseVariable = true;
-    variable->Name = name != nullptr ? name->get<std::string>() : std::string();
+    variable->Name = name != nullptr ? name->get_ref<const std::string&>() : std::string();
     return instance;
   }
   const bool referenceShorthand = value.is_object() && (value.contains("$ref") || value.contains("$asset"));
@@ -572,12 +574,12 @@ rt::Box SceneJsonReader::ReadVariable(const json& value, const rt::Type& declare
   // The raw value itself: a variable holding it, as the implicit conversion makes.
   if (declared.IsAbstract() || !declared.HasDefaultConstructor())
     Fail(path, "a raw value needs a concrete variable class, not " + declared.FullName());
-  rt::Box instance = declared.CreateInstance();
-  rt::Object* object = instance.AsObject().get();
-  if (dynamic_cast<FsmArray*>(object) != nullptr || dynamic_cast<FsmMaterial*>(object) != nullptr ||
-      dynamic_cast<FsmTexture*>(object) != nullptr)
+  // The variable's kind by its class (the instance is of the declared class).
+  const auto is = [&declared](const rt::Type* kind) { return kind != nullptr && kind->IsAssignableFrom(declared); };
+  if (is(rt::CachedCppType<FsmArray>()) || is(rt::CachedCppType<FsmMaterial>()) || is(rt::CachedCppType<FsmTexture>()))
     Fail(path, declared.FullName() + " takes no raw value: give its fields or {\"$var\": name}");
-  if (auto* enumVariable = dynamic_cast<FsmEnum*>(object)) {
+  rt::Box instance = declared.CreateInstance();
+  if (auto* enumVariable = is(rt::CachedCppType<FsmEnum>()) ? dynamic_cast<FsmEnum*>(instance.AsObject().get()) : nullptr) {
     if (!value.is_number_integer()) Fail(path, "an enum variable's raw value is its number");
     const std::int64_t n = value.get<std::int64_t>();
     if (n < INT32_MIN || n > INT32_MAX) Fail(path, "enumeration value out of range");
