@@ -72,7 +72,8 @@ void FsmState::OnEnter() {
   StateTime = 0.0f;
   ActiveActions.clear();
   activeHooksValid_ = false;
-  if (ActivateActions(0)) CheckAllActionsFinished();
+  // The finished check does nothing while no action finished and some are left.
+  if (ActivateActions(0) && (!FinishedActions.empty() || ActiveActions.empty())) CheckAllActionsFinished();
 }
 
 bool FsmState::ActivateActions(int startIndex) {
