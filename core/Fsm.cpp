@@ -610,9 +610,8 @@ void Fsm::ExitState(const std::shared_ptr<FsmState>& state) {
 
 namespace {
 
-// GetActive, in line for the event path.
-inline bool IsActive(Fsm& fsm) {
-  FsmHost* host = fsm.Owner.ptr();
+// GetActive, in line for the event path; `host` is the machine's Owner.ptr().
+inline bool IsActive(Fsm& fsm, FsmHost* host) {
   if (host == nullptr || host->isDestroyed() || !host->enabled()) return false;
   engine::GameObject* gameObject = host->owner();
   if (gameObject == nullptr || gameObject->isDestroyed() || !gameObject->activeInHierarchy()) return false;
@@ -621,7 +620,7 @@ inline bool IsActive(Fsm& fsm) {
 
 }  // namespace
 
-bool Fsm::GetActive() { return IsActive(*this); }
+bool Fsm::GetActive() { return IsActive(*this, Owner.ptr()); }
 
 void Fsm::SetActiveState(const std::shared_ptr<FsmState>& state) {
   if (state) {
@@ -986,10 +985,10 @@ class SenderRecord {
   FsmEventData* data_;
 };
 
-// A hold of the machine: none when no shared pointer owns it (or it is being destroyed).
-// Taken from the object's own weak link without copying it, as weak_from_this().lock()
-// would (two reference-count updates fewer).
-std::shared_ptr<engine::rt::Object> HoldSelf(Fsm& fsm) noexcept {
+// The machine's own owner, from its weak link (what shared_from_this reads, without the
+// weak copy that weak_from_this().lock() makes); none when no shared pointer owns it or it
+// is being destroyed.
+[[gnu::noinline]] std::shared_ptr<engine::rt::Object> OwnerOf(Fsm& fsm) noexcept {
   try {
     return fsm.shared_from_this();
   } catch (const std::bad_weak_ptr&) {
@@ -997,16 +996,25 @@ std::shared_ptr<engine::rt::Object> HoldSelf(Fsm& fsm) noexcept {
   }
 }
 
+// A hold of the machine: a copy of its host's pointer when the host holds it (a plain count
+// update while the process has one thread), else its own owner.
+inline std::shared_ptr<engine::rt::Object> HoldSelf(Fsm& fsm, FsmHost* host) noexcept {
+  if (host != nullptr && host->FsmPtr() == &fsm) return host->FsmShared();
+  return OwnerOf(fsm);
+}
+
 }  // namespace
 
 void Fsm::Event(const std::shared_ptr<FsmEvent>& fsmEvent) {
   if (!fsmEvent) return;
-  Dispatch(EventTarget, std::shared_ptr<FsmEvent>(fsmEvent));
+  if (!EventTarget) DispatchToSelf(std::shared_ptr<FsmEvent>(fsmEvent));
+  else Dispatch(EventTarget, std::shared_ptr<FsmEvent>(fsmEvent));
 }
 
 void Fsm::Event(std::string_view eventName) {
   if (eventName.empty()) return;
-  Dispatch(EventTarget, FsmEvent::GetFsmEvent(eventName));
+  if (!EventTarget) DispatchToSelf(FsmEvent::GetFsmEvent(eventName));
+  else Dispatch(EventTarget, FsmEvent::GetFsmEvent(eventName));
 }
 
 void Fsm::Event(const std::shared_ptr<FsmEventTarget>& eventTarget, const std::shared_ptr<FsmEvent>& fsmEvent) {
@@ -1018,21 +1026,30 @@ void Fsm::Event(const std::shared_ptr<FsmEventTarget>& eventTarget, std::string_
   Dispatch(eventTarget, FsmEvent::GetFsmEvent(eventName));
 }
 
+void Fsm::DispatchToSelf(std::shared_ptr<FsmEvent> heldEvent) {
+  // Held for the whole send, its switch step too: the host may drop this machine while it
+  // processes the event.
+  const std::shared_ptr<engine::rt::Object> keep = HoldSelf(*this, Owner.ptr());
+  FillSender(*EventData);
+  ProcessEventFrom(heldEvent, nullptr, FsmCallStack::GetExecutingFsm(), true);
+  SwitchStepAfterSend();
+}
+
 void Fsm::Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, std::shared_ptr<FsmEvent> heldEvent) {
+  if (!eventTarget || eventTarget->target == EventTargetKind::Self) {
+    DispatchToSelf(std::move(heldEvent));
+    return;
+  }
   // Both are held for the whole send (the event by the argument): the caller's may be
   // fields that the processing changes (entering a state resets the machine's event
   // target).
-  std::shared_ptr<FsmEventTarget> heldTarget;
-  if (eventTarget) heldTarget = eventTarget;
-  const FsmEventTarget& target = heldTarget ? *heldTarget : *SelfTargetSlot();
+  const std::shared_ptr<FsmEventTarget> heldTarget = eventTarget;
+  const FsmEventTarget& target = *heldTarget;
   FillSender(*EventData);
-  const EventTargetKind kind = target.target;
-  if (kind != EventTargetKind::Self && FsmLog::LoggingEnabled())
-    GetMyLog()->LogSendEvent(GetActiveState(), heldEvent, &target);
+  if (FsmLog::LoggingEnabled()) GetMyLog()->LogSendEvent(GetActiveState(), heldEvent, &target);
   Fsm* sender = FsmCallStack::GetExecutingFsm();
 
-  switch (kind) {
-    case EventTargetKind::Self: ProcessEventFrom(heldEvent, nullptr, sender); break;
+  switch (target.target) {
     case EventTargetKind::GameObject: {
       // The sender just filled in: the current event data's.
       const SenderRecord data;
@@ -1068,8 +1085,12 @@ void Fsm::Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, std::shar
     default: break;
   }
 
-  // Switch step: a send from outside this machine applies its pending switch now. With
-  // nothing pending and no loop count to clear, it only marks the depth it would reach.
+  SwitchStepAfterSend();
+}
+
+void Fsm::SwitchStepAfterSend() {
+  // A send from outside this machine applies its pending switch now. With nothing
+  // pending and no loop count to clear, it only marks the depth it would reach.
   if (FsmCallStack::GetExecutingFsm() != this) {
     if (SwitchToState || (switchDepth_ == 0 && loopCountsRaised_)) {
       FsmCallStack::Scope executing(this);
@@ -1195,15 +1216,16 @@ void Fsm::ProcessEvent(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEvent
 
 void Fsm::ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender,
                            bool held) {
-  if (!IsActive(*this)) return;
+  FsmHost* const host = Owner.ptr();
+  if (!IsActive(*this, host)) return;
   if (FsmEvent::IsNullOrEmpty(fsmEvent)) return;
   // Held (unless the caller holds it): the host may drop this machine while it processes
   // the event.
   std::shared_ptr<engine::rt::Object> keep;
-  if (!held) keep = HoldSelf(*this);
+  if (!held) keep = HoldSelf(*this, host);
   if (!Started) {
     Start();
-    if (!IsActive(*this)) return;
+    if (!IsActive(*this, Owner.ptr())) return;
   }
   if (eventData != nullptr) SetEventDataSentByInfo(*eventData);
   FsmCallStack::Scope executing(this);

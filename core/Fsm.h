@@ -492,6 +492,10 @@ class Fsm : public engine::rt::Object {
   void DepthCheck(int depthBefore) const;
   // Sends the event (held by the argument) to the target.
   void Dispatch(const std::shared_ptr<FsmEventTarget>& eventTarget, std::shared_ptr<FsmEvent> fsmEvent);
+  // The same to this machine itself (no target, or one of kind Self).
+  void DispatchToSelf(std::shared_ptr<FsmEvent> fsmEvent);
+  // The switch step after a send: applies the pending switch of a send from outside.
+  inline void SwitchStepAfterSend();
   // `held`: the caller holds this machine for the whole call.
   void ProcessEventFrom(const std::shared_ptr<FsmEvent>& fsmEvent, const FsmEventData* eventData, Fsm* sender,
                         bool held = false);

@@ -75,7 +75,8 @@ void FsmState::OnEnter() {
   activeSlots_.clear();
   activeHooks_ = 0;
   slotsOf_ = ActiveActions.data();
-  if (ActivateActions(0)) CheckAllActionsFinished();
+  // The finished check does nothing while no action finished and some are left.
+  if (ActivateActions(0) && (!FinishedActions.empty() || ActiveActions.empty())) CheckAllActionsFinished();
 }
 
 bool FsmState::ActivateActions(int startIndex) {

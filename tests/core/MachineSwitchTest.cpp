@@ -462,5 +462,30 @@ TEST_F(MachineSwitchTest, AnUnownedMachineTakesTransitions) {
   EXPECT_EQ(Take(), (Journal{"one.Event:GO", "one.Exit", "two.Enter"}));
 }
 
+// A machine that its host drops while it handles an event from outside lives to the end
+// of the send, the switch included, and goes afterwards.
+TEST_F(MachineSwitchTest, AMachineDroppedByItsHostDuringAnEventFinishesTheSend) {
+  auto fsm = NewFsm();
+  engine::Ref<LudomatFSM> host;
+  auto dropper = Act("dropper");
+  dropper->onEvent = [&](RecordingAction&, const std::shared_ptr<FsmEvent>&) {
+    host->SetFsm(nullptr);
+    return false;
+  };
+  auto s1 = AddState(*fsm, "S1", {dropper});
+  AddState(*fsm, "S2", {Act("two")});
+  AddTransition(*fsm, s1.get(), "GO", "S2");
+  host = Host(fsm);
+  Frame();
+  Take();
+  const std::weak_ptr<Fsm> watch = fsm;
+  Fsm* machine = fsm.get();
+  s1.reset();
+  fsm.reset();
+  machine->Event("GO");
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(Take(), (Journal{"dropper.Event:GO", "dropper.Exit", "two.Enter"}));
+}
+
 }  // namespace
 }  // namespace ludomat::testing
