@@ -121,7 +121,7 @@ struct VariableNameLookup {
                                FsmQuaternion, FsmGameObject, FsmObject, FsmMaterial, FsmTexture, FsmArray, FsmEnum>;
     return []<std::size_t... I>(std::index_sequence<I...>) {
       std::size_t slot = 0;
-      ((std::is_same_v<T, std::tuple_element_t<I, Classes>> ? (slot = I, true) : false) || ...);
+      (void)((std::is_same_v<T, std::tuple_element_t<I, Classes>> ? (slot = I, true) : false) || ...);
       return slot;
     }(std::make_index_sequence<std::tuple_size_v<Classes>>());
   }
