@@ -406,6 +406,16 @@ void PlaceVariable(void* address, std::shared_ptr<V> variable) {
   *static_cast<Var<V>*>(address) = Var<V>(std::move(variable));
 }
 
+// Places the variable, then offers the store's entry at p for sharing: an action read from
+// the scene file holds the store's entries until its fields take the machine's variables,
+// so the entry was not yet the store's alone when the variable was found.
+template <class V>
+void PlaceThenShare(void* address, std::shared_ptr<V> variable, const ActionParamData::Vars<V>& list,
+                    std::int32_t p) {
+  PlaceVariable(address, std::move(variable));
+  ShareNamedEntry(EntryIfPresent(list, p));
+}
+
 template <class T>
 void Place(void* address, T value) {
   *static_cast<T*>(address) = std::move(value);
@@ -460,25 +470,25 @@ void StoredValueReader::LoadFieldInPlace(void* address, FieldForm form, std::int
   ActionParamData& s = store_;
   const std::int32_t p = ActionParamData::At(s.ParamPositions, i, "ParamPositions");
   switch (form) {
-    case F::FloatVar: return PlaceVariable(address, FloatVariable(i, p));
-    case F::IntVar: return PlaceVariable(address, Versioned(s.IntVars, &Convert::UnpackFsmInt, &FsmVariableSet::GetFsmInt, i, p));
+    case F::FloatVar: return PlaceThenShare(address, FloatVariable(i, p), s.FloatVars, p);
+    case F::IntVar: return PlaceThenShare(address, Versioned(s.IntVars, &Convert::UnpackFsmInt, &FsmVariableSet::GetFsmInt, i, p), s.IntVars, p);
     case F::BoolVar:
-      return PlaceVariable(address, Versioned(s.BoolVars, &Convert::UnpackFsmBool, &FsmVariableSet::GetFsmBool, i, p));
+      return PlaceThenShare(address, Versioned(s.BoolVars, &Convert::UnpackFsmBool, &FsmVariableSet::GetFsmBool, i, p), s.BoolVars, p);
     case F::Vector2Var:
-      return PlaceVariable(address,
-                           Versioned(s.Vector2Vars, &Convert::UnpackFsmVector2, &FsmVariableSet::GetFsmVector2, i, p));
+      return PlaceThenShare(address,
+                           Versioned(s.Vector2Vars, &Convert::UnpackFsmVector2, &FsmVariableSet::GetFsmVector2, i, p), s.Vector2Vars, p);
     case F::Vector3Var:
-      return PlaceVariable(address,
-                           Versioned(s.Vector3Vars, &Convert::UnpackFsmVector3, &FsmVariableSet::GetFsmVector3, i, p));
+      return PlaceThenShare(address,
+                           Versioned(s.Vector3Vars, &Convert::UnpackFsmVector3, &FsmVariableSet::GetFsmVector3, i, p), s.Vector3Vars, p);
     case F::RectVar:
-      return PlaceVariable(address, Versioned(s.RectVars, &Convert::UnpackFsmRect, &FsmVariableSet::GetFsmRect, i, p));
+      return PlaceThenShare(address, Versioned(s.RectVars, &Convert::UnpackFsmRect, &FsmVariableSet::GetFsmRect, i, p), s.RectVars, p);
     case F::QuaternionVar:
-      return PlaceVariable(address, Versioned(s.QuaternionVars, &Convert::UnpackFsmQuaternion,
-                                              &FsmVariableSet::GetFsmQuaternion, i, p));
+      return PlaceThenShare(address, Versioned(s.QuaternionVars, &Convert::UnpackFsmQuaternion,
+                                              &FsmVariableSet::GetFsmQuaternion, i, p), s.QuaternionVars, p);
     case F::ColorVar:
-      return PlaceVariable(address, Versioned(s.ColorVars, &Convert::UnpackFsmColor, &FsmVariableSet::GetFsmColor, i, p));
+      return PlaceThenShare(address, Versioned(s.ColorVars, &Convert::UnpackFsmColor, &FsmVariableSet::GetFsmColor, i, p), s.ColorVars, p);
     case F::StringVar:
-      return PlaceVariable(address, Listed(s.StringVars, &FsmVariableSet::GetFsmString, "StringVars", p));
+      return PlaceThenShare(address, Listed(s.StringVars, &FsmVariableSet::GetFsmString, "StringVars", p), s.StringVars, p);
     case F::GameObjectVar:
       return PlaceVariable(address, Listed(s.GameObjectVars, &FsmVariableSet::GetFsmGameObject, "GameObjectVars", p));
     case F::ObjectVar: return PlaceVariable(address, Listed(s.ObjectVars, &FsmVariableSet::GetFsmObject, "ObjectVars", p));
