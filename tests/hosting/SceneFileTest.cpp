@@ -185,6 +185,35 @@ TEST_F(SceneFileTest, ReadableActionsAreBuiltOnceAsTheirStoreRebuildsThem) {
   EXPECT_EQ(ActionDataJson::Write(fromHeld, writer), ActionDataJson::Write(fromRebuilt, writer));
 }
 
+// Two alike hosts: the actions read from the file are each bound to their own machine's
+// variable, and the stores' alike named entries, which those actions held until then, end
+// up shared.
+TEST_F(SceneFileTest, AlikeNamedEntriesOfActionsReadFromTheFileAreShared) {
+  const char* const scene = R"({
+    "$type": "Scene", "name": "Twins",
+    "objects": [
+      { "$id": 1, "name": "One", "components": [ {"$type": "Ludomat.LudomatFSM", "$id": 2, "fsm": {
+          "Name": "Brain", "StartState": "A", "Variables": {"FloatVariables": [{"Name": "fast", "Value": 9}]},
+          "States": [ {"Name": "A", "Actions": [ {"$type": "Ludomat.Tests.SceneBeep", "speed": {"$var": "fast"}} ]} ] } } ] },
+      { "$id": 3, "name": "Two", "components": [ {"$type": "Ludomat.LudomatFSM", "$id": 4, "fsm": {
+          "Name": "Brain", "StartState": "A", "Variables": {"FloatVariables": [{"Name": "fast", "Value": 9}]},
+          "States": [ {"Name": "A", "Actions": [ {"$type": "Ludomat.Tests.SceneBeep", "speed": {"$var": "fast"}} ]} ] } } ] }
+    ]
+  })";
+  const auto objects = SceneFile::LoadText(scene, "twins.scene.json", Active());
+  ASSERT_EQ(objects.size(), 2u);
+  Fsm& one = *objects[0]->GetComponent<LudomatFSM>()->FsmPtr();
+  Fsm& two = *objects[1]->GetComponent<LudomatFSM>()->FsmPtr();
+  FsmState& a1 = *one.GetState("A");
+  FsmState& a2 = *two.GetState("A");
+  ASSERT_EQ(a1.GetActions().size(), 1u);
+  ASSERT_EQ(a2.GetActions().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const SceneBeep&>(*a1.Actions[0]).speed.get(), one.Variables->GetFsmFloat("fast").get());
+  EXPECT_EQ(dynamic_cast<const SceneBeep&>(*a2.Actions[0]).speed.get(), two.Variables->GetFsmFloat("fast").get());
+  EXPECT_EQ(a1.ActionData->FloatVars->at(0), a2.ActionData->FloatVars->at(0));
+  EXPECT_EQ(a1.ActionData->FloatVars->at(0)->Name, "fast");
+}
+
 TEST_F(SceneFileTest, ObjectsWakeInSceneOrderAfterEverythingWasRead) {
   SceneFile::LoadText(kScene, "test.scene.json", Active());
   // The child is listed first but wakes with its parent, which is activated after it:
